@@ -68,8 +68,10 @@ public:
     // Blocks until input may be there or maxMs have passed; presents first. UINT32_MAX waits
     // without a limit.
     virtual void waitInput(std::uint32_t maxMs) = 0;
-    // Modal: returns the id of the button that closed the box (IDOK). Presents first.
-    virtual int messageBox(std::string_view text, std::string_view caption, unsigned flags) = 0;
+    // Modal, owned by the window `owner` (may be null): returns the id of the button that
+    // closed the box (IDOK). Presents first.
+    virtual int messageBox(HWND owner, std::string_view text, std::string_view caption,
+                           unsigned flags) = 0;
     virtual void showCursor(bool shown) = 0;
     // The top-level window is shown or destroyed.
     virtual void windowShown(const WindowInfo& /*info*/) {}
