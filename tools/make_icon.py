@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes res/icon102.ico: the program's icon, three concentric rings (blue outside, yellow,
+red inside) on a dark blue square, as a 32x32 and a 16x16 image in 16 colours.
+
+Usage: tools/make_icon.py [OUTPUT]   (default: res/icon102.ico beside this folder)
+"""
+import math
+import struct
+import sys
+from pathlib import Path
+
+# The classic 16-colour palette, as (red, green, blue).
+PALETTE = [
+    (0x00, 0x00, 0x00), (0x80, 0x00, 0x00), (0x00, 0x80, 0x00), (0x80, 0x80, 0x00),
+    (0x00, 0x00, 0x80), (0x80, 0x00, 0x80), (0x00, 0x80, 0x80), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0xFF, 0x00, 0x00), (0x00, 0xFF, 0x00), (0xFF, 0xFF, 0x00),
+    (0x00, 0x00, 0xFF), (0xFF, 0x00, 0xFF), (0x00, 0xFF, 0xFF), (0xFF, 0xFF, 0xFF),
+]
+DARK_BLUE, RED, YELLOW, BLUE = 4, 9, 11, 12
+
+# Ring edges as fractions of the half side, from the outside in: blue, yellow, red; the
+# centre and the corners stay dark blue.
+RINGS = [(0.9375, 0.75, BLUE), (0.75, 0.5625, YELLOW), (0.5625, 0.375, RED)]
+
+
+def colour_index(x, y, size):
+    half = size / 2
+    d = math.hypot(x + 0.5 - half, y + 0.5 - half) / half
+    for outer, inner, colour in RINGS:
+        if inner <= d < outer:
+            return colour
+    return DARK_BLUE
+
+
+def row_bytes(width, bits):
+    return (width * bits + 31) // 32 * 4
+
+
+def image(size):
+    """One icon image: a DIB header with doubled height, the palette, 4-bit colour rows and
+    the 1-bit AND mask, both bottom-up. The square is opaque, so the mask is all zeros."""
+    xor_stride, and_stride = row_bytes(size, 4), row_bytes(size, 1)
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 4, 0,
+                         (xor_stride + and_stride) * size, 0, 0, 16, 0)
+    palette = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in PALETTE)
+    rows = []
+    for y in reversed(range(size)):
+        row = bytearray(xor_stride)
+        for x in range(size):
+            row[x // 2] |= colour_index(x, y, size) << (0 if x % 2 else 4)
+        rows.append(bytes(row))
+    mask = bytes(and_stride * size)
+    return header + palette + b''.join(rows) + mask
+
+
+def icon(sizes):
+    images = [image(s) for s in sizes]
+    out = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in zip(sizes, images):
+        out += struct.pack('<BBBBHHII', size, size, 16, 0, 1, 4, len(data), offset)
+        offset += len(data)
+    return out + b''.join(images)
+
+
+def main():
+    target = Path(sys.argv[1]) if len(sys.argv) > 1 else \
+        Path(__file__).resolve().parent.parent / 'res' / 'icon102.ico'
+    target.write_bytes(icon([32, 16]))
+
+
+if __name__ == '__main__':
+    main()
