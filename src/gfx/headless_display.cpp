@@ -1,0 +1,110 @@
+#include "gfx/headless_display.h"
+
+#include <utility>
+
+namespace gfx {
+
+HeadlessDisplay::HeadlessDisplay(Size screen) : screen_(screen.width, screen.height, PixelFormat::Xrgb32) {}
+
+void HeadlessDisplay::inputAfterPass(std::uint64_t pass, const InputEvent& e)
+{
+    scheduled_.emplace(pass, e);
+}
+
+void HeadlessDisplay::keyAfterPass(std::uint64_t pass, unsigned vk, bool repeat)
+{
+    InputEvent e;
+    e.kind = InputKind::KeyDown;
+    e.vk = vk;
+    e.repeat = repeat;
+    inputAfterPass(pass, e);
+}
+
+void HeadlessDisplay::sysKeyAfterPass(std::uint64_t pass, unsigned vk, bool alt)
+{
+    InputEvent e;
+    e.kind = InputKind::SysKeyDown;
+    e.vk = vk;
+    e.alt = alt;
+    inputAfterPass(pass, e);
+}
+
+void HeadlessDisplay::inputNow(const InputEvent& e) { ready_.push_back(e); }
+
+void HeadlessDisplay::onPass(std::uint64_t pass, std::function<void()> action)
+{
+    actions_.emplace(pass, std::move(action));
+}
+
+void HeadlessDisplay::onMessageBox(std::function<int(const MessageBoxRecord&)> handler)
+{
+    boxHandler_ = std::move(handler);
+}
+
+void HeadlessDisplay::idle()
+{
+    ++passes_;
+    clock_.advance(msPerPass_);
+    while (!actions_.empty() && actions_.begin()->first <= passes_) {
+        auto node = actions_.extract(actions_.begin());
+        node.mapped()();
+    }
+}
+
+bool HeadlessDisplay::pollInput(InputEvent& out)
+{
+    while (!scheduled_.empty() && scheduled_.begin()->first <= passes_) {
+        ready_.push_back(scheduled_.begin()->second);
+        scheduled_.erase(scheduled_.begin());
+    }
+    if (ready_.empty()) return false;
+    out = ready_.front();
+    ready_.pop_front();
+    return true;
+}
+
+void HeadlessDisplay::waitInput(std::uint32_t maxMs)
+{
+    present();
+    if (!ready_.empty()) return;
+    if (!scheduled_.empty()) {
+        // No idle pass will come while the loop waits, so what was due after a later pass is
+        // due now.
+        ready_.push_back(scheduled_.begin()->second);
+        scheduled_.erase(scheduled_.begin());
+        return;
+    }
+    if (maxMs != UINT32_MAX) {
+        clock_.advance(maxMs);
+        return;
+    }
+    starved_ = true;
+    InputEvent quit;
+    quit.kind = InputKind::Quit;
+    ready_.push_back(quit);
+}
+
+int HeadlessDisplay::messageBox(HWND owner, std::string_view text, std::string_view caption,
+                                unsigned flags)
+{
+    present();
+    MessageBoxRecord r;
+    r.owner = owner;
+    r.text = std::string(text);
+    r.caption = std::string(caption);
+    r.flags = flags;
+    r.afterPass = passes_;
+    boxes_.push_back(r);
+    return boxHandler_ ? boxHandler_(boxes_.back()) : 1;
+}
+
+void HeadlessDisplay::windowShown(const WindowInfo& info)
+{
+    windowVisible_ = true;
+    window_.title = info.title;
+    window_.topmost = info.topmost;
+    window_.icon32 = info.icon32;
+    window_.icon16 = info.icon16;
+}
+
+}  // namespace gfx

@@ -1,0 +1,99 @@
+// A display without a screen, for tests and tools: the screen is memory, the clock is virtual
+// (sleeps and waits move it on at once, and every idle pass costs a fixed step), time() is what
+// the script says, input comes from a script keyed on idle passes, and message boxes are
+// answered by the script and recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gfx/display.h"
+
+namespace gfx {
+
+class VirtualClock final : public Clock {
+public:
+    [[nodiscard]] std::uint64_t nowMs() const override { return nowMs_; }
+    void sleep(std::uint32_t ms) override { nowMs_ += ms; }
+    [[nodiscard]] std::int64_t wallTime() const override { return wallTime_; }
+
+    void advance(std::uint64_t ms) { nowMs_ += ms; }
+    void setWallTime(std::int64_t t) { wallTime_ = t; }
+
+private:
+    std::uint64_t nowMs_ = 0;
+    std::int64_t wallTime_ = 1;
+};
+
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+    std::uint64_t afterPass = 0;  // idle passes completed when it opened
+};
+
+class HeadlessDisplay final : public Display {
+public:
+    explicit HeadlessDisplay(Size screen = {800, 600});
+
+    // --- the script ---
+    // Input that becomes available once `pass` idle passes have run (0: before the first).
+    void inputAfterPass(std::uint64_t pass, const InputEvent& e);
+    void keyAfterPass(std::uint64_t pass, unsigned vk, bool repeat = false);
+    void sysKeyAfterPass(std::uint64_t pass, unsigned vk, bool alt = true);
+    // Input available before the next idle pass.
+    void inputNow(const InputEvent& e);
+    // Runs at the start of idle pass `pass` (1 is the first), before the application's hook.
+    void onPass(std::uint64_t pass, std::function<void()> action);
+    // Answers message boxes (the default answers IDOK at once). The handler may add input.
+    void onMessageBox(std::function<int(const MessageBoxRecord&)> handler);
+    void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
+
+    // --- readings ---
+    [[nodiscard]] std::uint64_t passes() const { return passes_; }
+    [[nodiscard]] const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+    [[nodiscard]] bool cursorShown() const { return cursorShown_; }
+    [[nodiscard]] std::uint64_t presents() const { return presents_; }
+    [[nodiscard]] bool windowVisible() const { return windowVisible_; }
+    [[nodiscard]] const WindowInfo& window() const { return window_; }
+    // True when the loop waited with nothing left that could ever arrive.
+    [[nodiscard]] bool starved() const { return starved_; }
+    VirtualClock& virtualClock() { return clock_; }
+
+    // --- Display ---
+    [[nodiscard]] Size screenSize() const override { return screen_.size(); }
+    Surface& screen() override { return screen_; }
+    void present() override { ++presents_; }
+    void idle() override;
+    bool pollInput(InputEvent& out) override;
+    void waitInput(std::uint32_t maxMs) override;
+    int messageBox(HWND owner, std::string_view text, std::string_view caption,
+                   unsigned flags) override;
+    void showCursor(bool shown) override { cursorShown_ = shown; }
+    void windowShown(const WindowInfo& info) override;
+    void windowDestroyed() override { windowVisible_ = false; }
+    Clock& clock() override { return clock_; }
+
+private:
+    Surface screen_;
+    VirtualClock clock_;
+    std::uint32_t msPerPass_ = 1;
+    std::uint64_t passes_ = 0;
+    std::multimap<std::uint64_t, InputEvent> scheduled_;  // by passes completed
+    std::deque<InputEvent> ready_;
+    std::multimap<std::uint64_t, std::function<void()>> actions_;
+    std::function<int(const MessageBoxRecord&)> boxHandler_;
+    std::vector<MessageBoxRecord> boxes_;
+    bool cursorShown_ = true;
+    std::uint64_t presents_ = 0;
+    bool windowVisible_ = false;
+    WindowInfo window_;
+    bool starved_ = false;
+};
+
+}  // namespace gfx

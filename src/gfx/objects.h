@@ -1,0 +1,116 @@
+// The GDI object table: every pen, brush, bitmap and device context lives in one slot, reached
+// through a handle that carries the slot index and the slot's generation. A stale or made-up
+// handle therefore finds nothing. Creation and deletion are O(1) (a free list).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <variant>
+#include <vector>
+
+#include "gfx/raster.h"
+#include "gfx/surface.h"
+#include "gfx/types.h"
+
+namespace gfx {
+
+struct BrushObject {
+    BrushSpec spec;
+};
+
+struct PenObject {
+    PenSpec spec;
+};
+
+struct BitmapObject {
+    Surface surface;
+    HDC selectedInto = nullptr;  // a bitmap lives in at most one memory context at a time
+};
+
+struct DcObject {
+    HWND window = nullptr;  // a window's client area, or null for a memory context
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HBITMAP bitmap = nullptr;  // memory contexts only
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+};
+
+using GdiObject = std::variant<BrushObject, PenObject, BitmapObject, DcObject>;
+
+// Stock slots beyond the documented stock indices.
+constexpr int STOCK_DEFAULT_BITMAP = 9;
+constexpr int STOCK_COUNT = 10;
+
+class ObjectTable {
+public:
+    ObjectTable();
+
+    HGDIOBJ add(GdiObject object);
+    // Null for a null, stale or deleted handle.
+    [[nodiscard]] GdiObject* lookup(HGDIOBJ h);
+    template <class T>
+    [[nodiscard]] T* get(HGDIOBJ h)
+    {
+        GdiObject* o = lookup(h);
+        return o ? std::get_if<T>(o) : nullptr;
+    }
+    // Also finds an object whose deletion waits for its deselection: what a context that has it
+    // selected draws with.
+    template <class T>
+    [[nodiscard]] T* getSelected(HGDIOBJ h)
+    {
+        Slot* s = slot(h);
+        return s ? std::get_if<T>(&s->object) : nullptr;
+    }
+    [[nodiscard]] bool isStock(HGDIOBJ h) const;
+    [[nodiscard]] HGDIOBJ stock(int index) const;
+
+    // Deletes now, or once no context has it selected any more. Stock objects and invalid
+    // handles are left alone (false).
+    bool remove(HGDIOBJ h);
+    // A context selects or deselects an object: a deletion asked for meanwhile waits for the
+    // last deselection.
+    void retain(HGDIOBJ h);
+    void release(HGDIOBJ h);
+
+    // Objects alive, stock objects included; stockCount() of them are stock.
+    [[nodiscard]] std::size_t liveCount() const { return live_; }
+    [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
+
+    // The framework's wrapper object attached to a handle, if any (opaque to the table).
+    void* wrapper(HGDIOBJ h) const;
+    void setWrapper(HGDIOBJ h, void* w);
+
+    // Slot index of a valid handle, for side tables indexed like the slots.
+    [[nodiscard]] std::size_t slotOf(HGDIOBJ h) const;
+
+private:
+    struct Slot {
+        GdiObject object;
+        std::uint32_t generation = 1;
+        std::uint32_t selections = 0;
+        bool live = false;
+        bool stock = false;
+        bool pendingDelete = false;
+        void* wrapper = nullptr;
+    };
+    [[nodiscard]] Slot* slot(HGDIOBJ h);
+    [[nodiscard]] const Slot* slot(HGDIOBJ h) const;
+    void free(std::size_t index);
+
+    std::deque<Slot> slots_;  // a deque: adding never moves the objects already there
+    std::vector<std::size_t> freeList_;
+    std::size_t live_ = 0;
+    HGDIOBJ stock_[STOCK_COUNT]{};
+};
+
+// The process's table and rasterizer: what the platform's GDI keeps.
+struct Gdi {
+    ObjectTable objects;
+    Rasterizer raster;
+};
+Gdi& gdi();
+
+}  // namespace gfx
