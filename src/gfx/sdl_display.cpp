@@ -1,0 +1,438 @@
+// The real screen through SDL2: a borderless topmost window over display 0, a streaming
+// texture the size of the screen, presents paced to the display's frame rate, keys translated
+// to virtual-key codes, and SDL's modal message boxes.
+#include "gfx/sdl_display.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <string_view>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "gfx/types.h"
+
+namespace gfx {
+namespace sdl {
+namespace {
+
+unsigned virtualKey(const SDL_Keysym& key)
+{
+    const SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + static_cast<unsigned>(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<unsigned>(sym - SDLK_0);
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return VK_F1 + static_cast<unsigned>(sym - SDLK_F1);
+    if (sym >= SDLK_F13 && sym <= SDLK_F24) return 0x7C + static_cast<unsigned>(sym - SDLK_F13);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 0x61 + static_cast<unsigned>(sym - SDLK_KP_1);
+    switch (sym) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return 0x2C;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LGUI: return 0x5B;
+    case SDLK_RGUI: return 0x5C;
+    case SDLK_APPLICATION: return 0x5D;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    case SDLK_NUMLOCKCLEAR: return 0x90;
+    case SDLK_SCROLLLOCK: return 0x91;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: case SDLK_PLUS: return 0xBB;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_BACKQUOTE: return 0xC0;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: break;
+    }
+    // Letters and digits of other layouts by their position; anything else still is a key.
+    const SDL_Scancode sc = key.scancode;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + static_cast<unsigned>(sc - SDL_SCANCODE_A);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + static_cast<unsigned>(sc - SDL_SCANCODE_1);
+    if (sc == SDL_SCANCODE_0) return '0';
+    return 0xFF;
+}
+
+std::optional<InputEvent> keyEvent(const SDL_KeyboardEvent& key)
+{
+    InputEvent out;
+    out.vk = virtualKey(key.keysym);
+    out.alt = (key.keysym.mod & KMOD_ALT) != 0 || out.vk == VK_MENU;
+    const bool system = out.alt || out.vk == VK_F10;
+    if (key.type == SDL_KEYDOWN) {
+        out.kind = system ? InputKind::SysKeyDown : InputKind::KeyDown;
+        out.repeat = key.repeat != 0;
+    } else {
+        out.kind = system ? InputKind::SysKeyUp : InputKind::KeyUp;
+    }
+    return out;
+}
+
+std::optional<InputEvent> buttonEvent(const SDL_MouseButtonEvent& button)
+{
+    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+    InputEvent out;
+    out.kind = button.type == SDL_MOUSEBUTTONDOWN ? InputKind::LButtonDown : InputKind::LButtonUp;
+    out.x = button.x;
+    out.y = button.y;
+    return out;
+}
+
+}  // namespace
+
+std::optional<InputEvent> translateEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return keyEvent(event.key);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return buttonEvent(event.button);
+    case SDL_QUIT:  // SIGTERM and SIGINT too
+        return InputEvent{.kind = InputKind::Close};
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent{.kind = InputKind::Close};
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace sdl
+
+namespace {
+
+class SdlDisplay;
+
+// SDL_Init with stderr silenced: probing for a desktop that is not there makes the client
+// libraries print their own complaints, and the program's failure must be one line of ours.
+bool initQuietly()
+{
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    if (saved >= 0) ::close(saved);
+    return ok;
+}
+
+class SdlClock final : public Clock {
+public:
+    explicit SdlClock(SdlDisplay& display) : display_(display) {}
+    [[nodiscard]] std::uint64_t nowMs() const override
+    {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start_)
+                                              .count());
+    }
+    void sleep(std::uint32_t ms) override;
+    [[nodiscard]] std::int64_t wallTime() const override { return ::time(nullptr); }
+
+private:
+    SdlDisplay& display_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class SdlDisplay final : public Display {
+public:
+    SdlDisplay() = default;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+    ~SdlDisplay() override;
+
+    bool open(std::string& whyNot);
+
+    [[nodiscard]] Size screenSize() const override { return screen_.size(); }
+    Surface& screen() override { return screen_; }
+    void present() override;
+    void idle() override;
+    bool pollInput(InputEvent& out) override;
+    void waitInput(std::uint32_t maxMs) override;
+    int messageBox(HWND owner, std::string_view text, std::string_view caption,
+                   unsigned flags) override;
+    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void windowShown(const WindowInfo& info) override;
+    void windowDestroyed() override;
+    Clock& clock() override { return clock_; }
+
+private:
+    void service();
+    void pump();
+    void take(const SDL_Event& event);
+
+    bool initialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    Surface screen_;
+    std::deque<InputEvent> queue_;
+    SdlClock clock_{*this};
+
+    // Pacing, in performance-counter ticks. The loop calls idle() far more often than the
+    // clock needs reading, so the clock is read once every `stride_` calls, the stride adapted
+    // so that reads fall roughly every quarter to whole millisecond.
+    std::uint64_t frameTicks_ = 0;
+    std::uint64_t pumpTicks_ = 0;
+    std::uint64_t nextPresent_ = 0;
+    std::uint64_t nextPump_ = 0;
+    std::uint64_t lastRead_ = 0;
+    unsigned stride_ = 1;
+    unsigned countdown_ = 1;
+};
+
+void SdlClock::sleep(std::uint32_t ms)
+{
+    display_.present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+SdlDisplay::~SdlDisplay()
+{
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_Quit();
+}
+
+bool SdlDisplay::open(std::string& whyNot)
+{
+    auto fail = [&](std::string_view what) {
+        whyNot = std::string(what) + ": " + SDL_GetError();
+        return false;
+    };
+    // One close request per window-manager close: without this SDL adds a quit event of its
+    // own after the close of its last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    const bool ok = initQuietly();
+    initialised_ = true;  // SDL_Quit is due even after a failed SDL_Init
+    if (!ok) return fail("no X11 or Wayland display");
+
+    // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name != "x11" && name != "wayland") {
+        whyNot = "no X11 or Wayland display (SDL's video driver is \"" + std::string(name) + "\")";
+        return false;
+    }
+
+    // The screen is display 0, the desktop's primary output, at its current mode; the mode is
+    // never changed.
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return fail("desktop mode of display 0");
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return fail("bounds of display 0");
+    if (mode.w <= 0 || mode.h <= 0) {
+        whyNot = "display 0 reports no size";
+        return false;
+    }
+    const int hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;  // Xvfb reports 0
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    frameTicks_ = freq / static_cast<std::uint64_t>(hz);
+    pumpTicks_ = freq / 1000;
+
+    // Window and renderer both before any message box: creating a GL renderer re-creates the
+    // X window. Hidden until the program shows its window.
+    window_ = SDL_CreateWindow("", bounds.x, bounds.y, mode.w, mode.h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                   SDL_WINDOW_HIDDEN);
+    if (!window_) return fail("window");
+    // No vsync: a present must never hold up an idle pass; presents are paced by idle().
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return fail("renderer");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 mode.w, mode.h);
+    if (!texture_) return fail("texture");
+    screen_ = Surface(mode.w, mode.h, PixelFormat::Xrgb32);
+    SDL_StopTextInput();
+
+    lastRead_ = SDL_GetPerformanceCounter();
+    nextPresent_ = lastRead_ + frameTicks_;
+    nextPump_ = lastRead_ + pumpTicks_;
+    return true;
+}
+
+void SdlDisplay::present()
+{
+    SDL_UpdateTexture(texture_, nullptr, screen_.bytes().data(), static_cast<int>(screen_.stride()));
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
+}
+
+void SdlDisplay::idle()
+{
+    if (--countdown_ != 0) return;
+    service();
+}
+
+// The timed part of an idle pass: present when a frame is due, pump SDL every millisecond.
+void SdlDisplay::service()
+{
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t since = now - lastRead_;
+    lastRead_ = now;
+    if (since < pumpTicks_ / 4 && stride_ < 4096) stride_ *= 2;
+    else if (since > pumpTicks_ && stride_ > 1) stride_ /= 2;
+    countdown_ = stride_;
+
+    if (now >= nextPump_) {
+        pump();
+        nextPump_ = now + pumpTicks_;
+    }
+    if (now >= nextPresent_) {
+        // Keep to the frame rate on average, but never try to catch up on missed frames.
+        const std::uint64_t due = nextPresent_;
+        present();
+        if (now - due < frameTicks_) nextPresent_ = due + frameTicks_;
+    }
+}
+
+void SdlDisplay::pump()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(event);
+}
+
+void SdlDisplay::take(const SDL_Event& event)
+{
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        present();
+        return;
+    }
+    if (auto input = sdl::translateEvent(event)) queue_.push_back(*input);
+}
+
+bool SdlDisplay::pollInput(InputEvent& out)
+{
+    if (queue_.empty()) {
+        // Cheap when nothing is due; the loop calls this on every pass.
+        if (--countdown_ == 0) service();
+        if (queue_.empty()) return false;
+    }
+    out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void SdlDisplay::waitInput(std::uint32_t maxMs)
+{
+    present();
+    pump();
+    if (!queue_.empty()) return;
+    SDL_Event event;
+    const int timeout = maxMs == UINT32_MAX ? -1 : static_cast<int>(maxMs > INT_MAX ? INT_MAX : maxMs);
+    if (SDL_WaitEventTimeout(&event, timeout) == 1) take(event);
+    pump();
+}
+
+int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_view caption,
+                           unsigned flags)
+{
+    // Keys pressed before the box opened are the program's; those pressed while it is open
+    // are the box's.
+    pump();
+    present();
+
+    Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: kind = SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONWARNING: kind = SDL_MESSAGEBOX_WARNING; break;
+    default: break;
+    }
+    const std::string message(text);
+    const std::string title(caption);
+    SDL_MessageBoxButtonData ok{};
+    ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    ok.buttonid = IDOK;
+    ok.text = "OK";
+    SDL_MessageBoxData box{};
+    box.flags = kind;
+    box.window = window_;  // the only window owns every box
+    box.title = title.c_str();
+    box.message = message.c_str();
+    box.numbuttons = 1;
+    box.buttons = &ok;
+    int pressed = IDOK;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        std::fprintf(stderr, "velloran: cannot show the message box \"%s\": %s\n", title.c_str(),
+                     SDL_GetError());
+
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
+    return IDOK;
+}
+
+void SdlDisplay::windowShown(const WindowInfo& info)
+{
+    SDL_SetWindowTitle(window_, info.title.c_str());
+    if (const Surface* icon = info.icon32 ? info.icon32 : info.icon16; icon && !icon->empty()) {
+        // SDL copies the pixels; the surface only borrows them for the call.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(icon->bytes().data()), icon->width(), icon->height(), 32,
+            static_cast<int>(icon->stride()), SDL_PIXELFORMAT_RGB888);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    present();
+}
+
+void SdlDisplay::windowDestroyed()
+{
+    SDL_HideWindow(window_);
+}
+
+}  // namespace
+
+std::unique_ptr<Display> openSdlDisplay(std::string& whyNot)
+{
+    auto display = std::make_unique<SdlDisplay>();
+    if (!display->open(whyNot)) return nullptr;
+    return display;
+}
+
+}  // namespace gfx

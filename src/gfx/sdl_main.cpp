@@ -1,0 +1,21 @@
+// The entry of the velloran binary: the real screen, then the platform's start-up.
+#include <cstdio>
+#include <string>
+
+#include "gfx/app.h"
+#include "gfx/sdl_display.h"
+
+int main()
+{
+    std::string whyNot;
+    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot);
+    if (!display) {
+        std::fprintf(stderr, "velloran: cannot open the display: %s\n", whyNot.c_str());
+        return 1;
+    }
+    gfx::installDisplay(display.get());
+    const int status = AfxWinMain();
+    gfx::installDisplay(nullptr);
+    display.reset();
+    return status;
+}
