@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct PictureRow {
     int width;
     int height;
 };
+
+void PrintTo(const PictureRow& row, std::ostream* os) {
+    *os << "bitmap " << row.id << " " << row.width << "x" << row.height;
+}
 
 constexpr std::array<PictureRow, 13> kPictures{{
     {109, 122, 105},
