@@ -57,8 +57,11 @@ BrushSpec brushOf(const DcObject& dc)
     return {0, true};
 }
 
+std::uint64_t g_contextsCreated = 0;
+
 HDC newContext(HWND window)
 {
+    ++g_contextsCreated;
     ObjectTable& t = table();
     DcObject dc;
     dc.window = window;
@@ -128,6 +131,7 @@ HBITMAP newBitmap(int width, int height, PixelFormat format)
 
 std::size_t liveObjectCount() { return table().liveCount(); }
 std::size_t stockObjectCount() { return ObjectTable::stockCount(); }
+std::uint64_t contextsCreated() { return g_contextsCreated; }
 
 }  // namespace gfx
 

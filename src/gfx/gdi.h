@@ -3,6 +3,9 @@
 // the rasterizer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "gfx/types.h"
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -41,4 +44,6 @@ namespace gfx {
 // to prove that nothing leaks.
 std::size_t liveObjectCount();
 std::size_t stockObjectCount();
+// Device contexts made since the process started (memory and window ones).
+std::uint64_t contextsCreated();
 }  // namespace gfx

@@ -36,6 +36,11 @@ void HeadlessDisplay::onPass(std::uint64_t pass, std::function<void()> action)
     actions_.emplace(pass, std::move(action));
 }
 
+void HeadlessDisplay::afterPass(std::uint64_t pass, std::function<void()> action)
+{
+    afterActions_.emplace(pass, std::move(action));
+}
+
 void HeadlessDisplay::onMessageBox(std::function<int(const MessageBoxRecord&)> handler)
 {
     boxHandler_ = std::move(handler);
@@ -53,6 +58,10 @@ void HeadlessDisplay::idle()
 
 bool HeadlessDisplay::pollInput(InputEvent& out)
 {
+    while (!afterActions_.empty() && afterActions_.begin()->first <= passes_) {
+        auto node = afterActions_.extract(afterActions_.begin());
+        node.mapped()();
+    }
     while (!scheduled_.empty() && scheduled_.begin()->first <= passes_) {
         ready_.push_back(scheduled_.begin()->second);
         scheduled_.erase(scheduled_.begin());

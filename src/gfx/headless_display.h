@@ -50,6 +50,9 @@ public:
     void inputNow(const InputEvent& e);
     // Runs at the start of idle pass `pass` (1 is the first), before the application's hook.
     void onPass(std::uint64_t pass, std::function<void()> action);
+    // Runs once `pass` idle passes have completed, before the next one can start (input it adds
+    // is handled before that pass).
+    void afterPass(std::uint64_t pass, std::function<void()> action);
     // Answers message boxes (the default answers IDOK at once). The handler may add input.
     void onMessageBox(std::function<int(const MessageBoxRecord&)> handler);
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
@@ -87,6 +90,7 @@ private:
     std::multimap<std::uint64_t, InputEvent> scheduled_;  // by passes completed
     std::deque<InputEvent> ready_;
     std::multimap<std::uint64_t, std::function<void()>> actions_;
+    std::multimap<std::uint64_t, std::function<void()>> afterActions_;
     std::function<int(const MessageBoxRecord&)> boxHandler_;
     std::vector<MessageBoxRecord> boxes_;
     bool cursorShown_ = true;

@@ -1,0 +1,127 @@
+#include "mainwnd/screenwnd.h"
+
+#include <cmath>
+
+#include "app/screenapp.h"
+
+const int g_nLastScreen = 7;
+const double g_dPi = 3.1415926535;
+
+namespace {
+
+const UINT kGreetingTimer = 200;
+
+const char kGreeting[] =
+    "Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the Velloran team\n"
+    "https://velloran.example/\n"
+    "\n"
+    "Press any key to change screen, ESC to exit       ";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CScreenWnd, CFrameWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_KEYDOWN()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
+    : m_cxScreen(0),
+      m_cyScreen(0),
+      m_nScreen(0),
+      m_bWrongResolution(false),
+      m_bStarted(false),
+      m_bCleared(false),
+      m_sinTable(),
+      m_cosTable()
+{
+    m_cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
+    m_cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
+    m_bWrongResolution = !(m_cxScreen == 800 && m_cyScreen == 600);
+
+    // The frame's 2-pixel client edge puts the client area's origin on the screen's corner.
+    const RECT rect = {-2, -2, m_cxScreen + 6, m_cyScreen + 6};
+    Create(lpszClassName, "Velloran", WS_POPUP, rect, nullptr, nullptr, WS_EX_TOPMOST, nullptr);
+
+    m_redBrush.CreateSolidBrush(RGB(255, 0, 0));
+    m_blueBrush.CreateSolidBrush(RGB(0, 0, 200));
+    m_blackPen.CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    m_blackBrush.Attach(::GetStockObject(BLACK_BRUSH));
+
+    static_cast<CScreenApp*>(AfxGetApp())->m_pScreenWnd = this;
+
+    BuildAngleTable();
+
+    CClientDC dc(this);
+    m_memDC.CreateCompatibleDC(&dc);
+    // From the window's context, so the back buffer has the screen's colour format.
+    m_backBitmap.CreateCompatibleBitmap(&dc, m_cxScreen, m_cyScreen);
+    m_memDC.SelectObject(&m_backBitmap);
+    m_memDC.FillSolidRect(0, 0, m_cxScreen, m_cyScreen, RGB(0, 0, 0));
+
+    crt::srand(static_cast<unsigned int>(crt::time(nullptr)));
+
+    SetTimer(kGreetingTimer, 50, nullptr);
+}
+
+CScreenWnd::~CScreenWnd()
+{
+    m_blackPen.DeleteObject();
+    m_redBrush.DeleteObject();
+    m_blueBrush.DeleteObject();
+    m_memDC.DeleteDC();
+    m_backBitmap.DeleteObject();
+}
+
+int CScreenWnd::RandomScaled(int n)
+{
+    // Can reach n and more (32767 / (32767 / n) >= n): callers that index limit it themselves.
+    const int r = crt::rand();
+    return r / (32767 / n);
+}
+
+void CScreenWnd::BuildAngleTable()
+{
+    for (int i = 0; i < 720; ++i) {
+        const double angle = static_cast<double>(i) * (2 * g_dPi) * (1.0 / 720);
+        m_cosTable[i] = std::cos(angle);
+        m_sinTable[i] = std::sin(angle);
+    }
+}
+
+double CScreenWnd::SinAt(int i) { return m_sinTable[i]; }
+
+double CScreenWnd::CosAt(int i) { return m_cosTable[i]; }
+
+void CScreenWnd::OnTimer(UINT /*nIDEvent*/)
+{
+    KillTimer(kGreetingTimer);
+
+    CClientDC dc(this);
+    dc.SelectObject(&m_blueBrush);
+    dc.Rectangle(0, 0, m_cxScreen, m_cyScreen);
+
+    if (m_bWrongResolution) {
+        ::ShowCursor(TRUE);
+        MessageBox("Please choose 800 * 600 pixels!    ", "Wrong Resolution", MB_ICONERROR | MB_OK);
+        DestroyWindow();  // this object is gone after it
+        return;
+    }
+
+    MessageBox(kGreeting, "Velloran", MB_ICONINFORMATION | MB_OK);
+    m_bStarted = true;
+    ::ShowCursor(FALSE);
+}
+
+void CScreenWnd::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (nChar == VK_ESCAPE) {
+        DestroyWindow();
+        return;
+    }
+    ++m_nScreen;
+    if (m_nScreen > g_nLastScreen) m_nScreen = 0;
+    m_bCleared = false;
+}
+
+void CScreenWnd::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }

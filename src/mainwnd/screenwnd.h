@@ -1,0 +1,56 @@
+// The main window: a borderless topmost popup over the whole screen that owns everything the
+// screens draw with. Every screen is one of its member operations (src/screens/).
+#pragma once
+
+#include "gfx/framework.h"
+
+extern const int g_nLastScreen;
+extern const double g_dPi;
+
+class CScreenWnd : public CFrameWnd {
+public:
+    explicit CScreenWnd(LPCTSTR lpszClassName);
+    ~CScreenWnd() override;
+
+    // One pass of the idle pump (src/app/render_frame.cpp).
+    void RenderFrame();
+
+    int RandomScaled(int n);
+    void BuildAngleTable();
+    double SinAt(int i);
+    double CosAt(int i);
+
+    // The eight screens, one step per call.
+    void DrawOrbitsRadian();
+    void DrawOrbitsTable();
+    void DrawTwoBalls();
+    void DrawHueSweep();
+    void DrawBubbles();
+    void DrawSprites();
+    void DrawTenBalls();
+    void DrawMosaic();
+
+    int m_cxScreen;
+    int m_cyScreen;
+    int m_nScreen;
+    bool m_bWrongResolution;
+    bool m_bStarted;
+    bool m_bCleared;
+    double m_sinTable[3600];
+    double m_cosTable[3600];
+    // (the sprite set goes here)
+    CDC m_memDC;
+    CBitmap m_backBitmap;
+    CBrush m_redBrush;
+    CBrush m_blackBrush;
+    CBrush m_blueBrush;
+    CPen m_blackPen;
+    // (the ball set goes here, last)
+
+protected:
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnTimer(UINT nIDEvent);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,3 @@
+#include "mainwnd/screenwnd.h"
+
+void CScreenWnd::DrawBubbles() {}
