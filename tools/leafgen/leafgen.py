@@ -75,7 +75,7 @@ def saw(count, depth, start=0.1, end=1.0, sharp=0.8, phase=0.0):
     def f(t, side):
         if t < start or t > end:
             return 1.0
-        u = ((t - start) / (end - start) * count + phase + (0.5 if side < 0 else 0.0) * 0) % 1.0
+        u = ((t - start) / (end - start) * count + phase) % 1.0
         if u < sharp:
             v = u / sharp
             v = v ** 0.8
@@ -233,7 +233,6 @@ def draw_blade(ctx, poly, pts, colour, *, vein=None, veins=0, vein_angle=0.8, ve
 
     if fold:
         # one half of the blade is turned slightly away from the light
-        n = len(pts) - 1
         half = [(p[0], p[1]) for p in pts]
         ln = len(poly) // 2
         side = poly[:ln + 1]
@@ -328,7 +327,7 @@ def pic109(ctx, w, h, rng):
     """A sprig of deeply toothed leaflets on a pale stalk (pinnate, like a rose leaf)."""
     stem_c = rgb(170, 168, 110)
     green = rgb(62, 120, 48)
-    main = curve_rib((8, 100), (40, 62), (70, 40), 120)
+    main = curve_rib((8, 101), (40, 64), (70, 43), 120)
     prof = profile(0.75, 0.85, 0.0)
     # lateral pairs first, so the stalk and terminal leaflet lie on top
     pairs = [(0.42, 26, 11.5), (0.78, 29, 13)]
@@ -350,7 +349,7 @@ def pic109(ctx, w, h, rng):
     stalk(ctx, main, 2.6, 1.8, stem_c)
     x, y, a = main[-1]
     edge = combine(saw(11, 0.28, 0.06, 0.98), saw(33, 0.05, 0.1, 0.98))
-    leaf(ctx, (x - 1, y + 1), a - 0.05, 60, 19, rgb(58, 116, 44), profile(0.75, 0.9), edge,
+    leaf(ctx, (x - 1, y + 1), a - 0.05, 56, 18.5, rgb(58, 116, 44), profile(0.75, 0.9), edge,
          bend=-0.15, veins=8, vein_reach=0.82, vein=rgb(150, 185, 95), rib_width=(1.7, 0.3))
     # stipules at the base
     x, y, a = rib_at(main, 0.12)
@@ -437,7 +436,7 @@ def pic110(ctx, w, h, rng):
 
 def pic111(ctx, w, h, rng):
     """A long feathery frond: many narrow leaflets in pairs along a stem."""
-    main = curve_rib((3, 66), (90, 46), (183, 28), 200)
+    main = curve_rib((3, 58), (90, 45), (183, 27), 200)
     green = rgb(56, 118, 50)
     stem_c = rgb(120, 110, 60)
     n = 17
@@ -446,7 +445,7 @@ def pic111(ctx, w, h, rng):
         t = 0.05 + 0.9 * k / (n - 1)
         # leaflets are longest a third of the way along and shrink to the tip
         size = (math.sin(math.pi * min(1.0, (t + 0.15) / 1.05) ** 0.9)) ** 0.9
-        ln = 4 + 30 * size
+        ln = 4 + 27 * size
         wd = 1.3 + 2.5 * size
         x, y, a = rib_at(main, t)
         for side in (1, -1):
@@ -500,12 +499,11 @@ def pic112(ctx, w, h, rng):
         leaf(ctx, (cx, cy), ang, 38, 7.5, rgb(88, 130, 50), profile(0.7, 1.1), veins=0,
              rim=0.3, fold=0.1, vein=rgb(140, 170, 80))
     prof = profile(1.4, 0.42, 0.0)
-    order = [0, 2, 4, 1, 3]
     petals = []
     for k in range(5):
         ang = -math.pi / 2 + 2 * math.pi * k / 5 + rng.uniform(-0.05, 0.05)
         edge = scallop(2, 0.06, 0.78, 1.0, 0.5)
-        petals.append(petal_rib_and_poly(cx, cy, ang, 1, 48.5, 27, prof, edge, 0.0))
+        petals.append(petal_rib_and_poly(cx, cy, ang, 1, 46.5, 27, prof, edge, 0.0))
     # each petal overlaps its clockwise neighbour, as pressed petals lie
     for k in range(5):
         pts, poly = petals[k]
@@ -662,13 +660,13 @@ def pic113(ctx, w, h, rng):
 
 def pic114(ctx, w, h, rng):
     """A leaf split into narrow toothed lobes on a long reddish stalk pointing up."""
-    cx, cy = 53.0, 47.0
+    cx, cy = 53.0, 50.0
     red = rgb(160, 62, 48)
     st = curve_rib((cx, cy + 4), (cx - 6, cy + 50), (cx + 4, h - 1.5), 80)
     stalk(ctx, st, 2.6, 2.0, red)
     green = rgb(64, 124, 52)
     angles = [-2.05, -1.05, 0.0, 1.05, 2.05]
-    lengths = [37, 44, 47, 44, 37]
+    lengths = [40, 48, 50, 48, 40]
     order = [0, 4, 1, 3, 2]
     for i in order:
         th = angles[i] + rng.uniform(-0.05, 0.05)
@@ -677,15 +675,15 @@ def pic114(ctx, w, h, rng):
         edge = combine(saw(3, 0.62, 0.3, 1.0, sharp=0.72),
                        saw(10, 0.14, 0.25, 1.0))
         col = mix(green, rgb(84, 140, 58), rng.uniform(0, 0.6))
-        leaf(ctx, (cx, cy), ang, ln, 10.0 if i in (0, 4) else 11.0, col, profile(0.9, 0.6), edge,
+        leaf(ctx, (cx, cy), ang, ln, 8.5 if i in (0, 4) else 9.5, col, profile(0.8, 0.8), edge,
              bend=rng.uniform(-0.15, 0.15), veins=3, vein_start=0.3, vein_reach=0.7,
              vein=rgb(150, 180, 95), rib_width=(1.3, 0.3), fold=0.1)
     # where the lobes join
     ctx.arc(cx, cy, 4.0, 0, 2 * math.pi)
     ctx.set_source_rgb(*green)
     ctx.fill()
-    ctx.arc(cx, cy + 1, 1.5, 0, 2 * math.pi)
-    ctx.set_source_rgb(*shade(red, 1.1))
+    ctx.arc(cx, cy + 1, 1.4, 0, 2 * math.pi)
+    ctx.set_source_rgb(*mix(red, green, 0.5))
     ctx.fill()
 
 
@@ -791,12 +789,12 @@ def pic117(ctx, w, h, rng):
     for (x, y), ang, ln, wd, side in items:
         b = (x + math.cos(ang) * 1.8, y + math.sin(ang) * 1.8)
         col = mix(grey, rgb(132, 152, 118), rng.uniform(0, 1))
-        leaf(ctx, b, ang + rng.uniform(-0.08, 0.08), ln, wd, col, profile(0.9, 0.9, 0.55),
+        leaf(ctx, b, ang + rng.uniform(-0.08, 0.08), ln, wd, col, profile(0.5, 0.55),
              veins=3, vein_reach=0.7, vein=rgb(172, 186, 160), rib_width=(0.8, 0.2), fold=0.1,
              rim=0.3, rim_width=1.2)
     stalk(ctx, main, 2.0, 1.2, rgb(124, 130, 100))
     x, y, a = main[-1]
-    leaf(ctx, (x, y), a, 17, 5.2, grey, profile(0.9, 0.9, 0.55), veins=3, vein_reach=0.7,
+    leaf(ctx, (x, y), a, 17, 5.2, grey, profile(0.5, 0.55), veins=3, vein_reach=0.7,
          vein=rgb(172, 186, 160), rib_width=(0.8, 0.2), fold=0.1, rim=0.3, rim_width=1.2)
 
 
@@ -821,11 +819,11 @@ def pic119(ctx, w, h, rng):
     leaves = []
     for k in range(n):
         th = -1.0 + 2.0 * k / (n - 1) + rng.uniform(-0.06, 0.06)
-        ln = (96 - 34 * abs(th)) * (1 + rng.uniform(-0.08, 0.06))
+        ln = (104 - 36 * abs(th)) * (1 + rng.uniform(-0.08, 0.04))
         leaves.append((abs(th), th, ln))
     leaves.sort(reverse=True)   # the outer leaves lie underneath
     for _, th, ln in leaves:
-        ang = th * 0.75 - math.pi / 2
+        ang = th * 0.7 - math.pi / 2
         bend = th * 0.35 + rng.uniform(-0.1, 0.1)
         col = mix(rgb(58, 120, 48), rgb(100, 146, 56), rng.uniform(0, 1))
         leaf(ctx, (bx + th * 3, by), ang, ln, 3.6 + rng.uniform(0, 0.8), col,
@@ -857,7 +855,7 @@ def pic120(ctx, w, h, rng):
     def tip(rng):
         return scallop(2, 0.14, 0.84, 1.0, 0.6)
 
-    ray_flower(ctx, cx, cy, rng, rays=16, layers=1, length=45, width=9.0, r0=8,
+    ray_flower(ctx, cx, cy, rng, rays=16, layers=1, length=43, width=9.0, r0=8,
                colour=rgb(214, 106, 156), colour2=rgb(226, 124, 170), prof=prof, edge_fn=tip,
                vein=rgb(180, 70, 124), spread=0.04, len_var=0.05, veins_per=2)
     disc(ctx, cx, cy, 15, rgb(230, 150, 30), rgb(190, 96, 16), n=120, dot_r=0.9)
@@ -1112,7 +1110,9 @@ def main(argv):
             os.makedirs(args.preview, exist_ok=True)
             write_png(os.path.join(args.preview, "%d_black.png" % pid), final, 3, (0, 0, 0))
             write_png(os.path.join(args.preview, "%d_white.png" % pid), final, 3)
-        print("leaf%d.bmp  %dx%d  %d plant pixels" % (pid, w, h, int(mask.sum())))
+        ys, xs = np.nonzero(mask)
+        print("leaf%d.bmp  %dx%d  %5d plant pixels  margins l%d t%d r%d b%d"
+              % (pid, w, h, int(mask.sum()), xs.min(), ys.min(), w - 1 - xs.max(), h - 1 - ys.max()))
     if args.sheet and not args.only:
         os.makedirs(os.path.dirname(args.sheet), exist_ok=True)
         contact_sheet(args.sheet, images, args.sheet_scale)
