@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Set-up for a Debian 12 machine, as root or through sudo:
+#   bash tools/setup.sh run    installs what is missing, builds and starts the show
+#   bash tools/setup.sh test   installs what is missing, builds and runs the whole test suite
+set -euo pipefail
+
+mode=${1:-}
+top=$(cd "$(dirname "$0")/.." && pwd)
+
+build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
+                libbenchmark-dev libcairo2-dev)
+run_packages=(x11-utils xserver-xephyr xfonts-base)
+test_packages=(xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick valgrind)
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "setup: installing ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {
+    local dir=$1 type=$2
+    shift 2
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
+    cmake --build "$dir" --parallel
+}
+
+screen_size() {
+    xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'
+}
+
+run_show() {
+    local velloran="$top/build/src/velloran"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "setup: there is no graphical display here (DISPLAY is not set)."
+        echo "setup: start the show from a terminal on your desktop, or see what it shows with"
+        echo "       $top/build/tools/frames/velloran-frames --sheet screens.png"
+        exit 1
+    fi
+    local size
+    size=$(screen_size || true)
+    if [ -n "$size" ] && [ "$size" != "800x600" ]; then
+        echo "setup: this screen is $size; Velloran runs only on an 800x600 screen and will say so."
+        if command -v Xephyr >/dev/null 2>&1 && [ -t 0 ]; then
+            read -r -p "setup: run it in a nested 800x600 X server instead? [Y/n] " answer
+            case "${answer:-y}" in
+                [nN]*) ;;
+                *)
+                    local n=42
+                    while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+                    Xephyr ":$n" -screen 800x600 -title "Velloran (800x600)" -nolisten tcp >/dev/null 2>&1 &
+                    local xephyr=$!
+                    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+                    local status=0
+                    DISPLAY=":$n" "$velloran" || status=$?
+                    kill "$xephyr" 2>/dev/null || true
+                    exit "$status"
+                    ;;
+            esac
+        fi
+    fi
+    exec "$velloran"
+}
+
+case "$mode" in
+    run)
+        install_missing "${build_packages[@]}" "${run_packages[@]}"
+        configure_and_build "$top/build" Release
+        run_show
+        ;;
+    test)
+        install_missing "${build_packages[@]}" "${test_packages[@]}"
+        configure_and_build "$top/build" RelWithDebInfo
+        ctest --test-dir "$top/build" --output-on-failure --parallel "$(nproc)"
+        ;;
+    *)
+        echo "usage: bash tools/setup.sh run|test" >&2
+        exit 2
+        ;;
+esac
