@@ -1,5 +1,7 @@
-# Turns a resource manifest (lines of "ID TYPE FILE", TYPE being BITMAP or ICON, '#' starting a
-# comment) into a C++ table compiled into the program, so it opens no file at run time.
+# Turns a resource manifest into a C++ table compiled into the program, so that it opens no file
+# at run time. Lines are "ID TYPE FILE [BYTES]": TYPE is BITMAP or ICON, FILE is relative to the
+# manifest, BYTES keeps only that many bytes of it (a broken resource for tests); '#' starts a
+# comment.
 
 set(VELLORAN_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResourcesScript.cmake)
 
