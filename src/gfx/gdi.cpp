@@ -13,17 +13,9 @@ namespace {
 
 ObjectTable& table() { return gdi().objects; }
 
-// Where a context draws: a surface, the device origin of its logical (0, 0) and the clip in
-// surface coordinates. An empty clip draws nothing.
-struct Target {
-    Surface* surface = nullptr;
-    int originX = 0;
-    int originY = 0;
-    Rect clip{};
-    [[nodiscard]] bool drawable() const { return surface && !clip.empty(); }
-};
+using Target = DcTarget;
 
-Target targetOf(const DcObject& dc)
+Target computeTarget(const DcObject& dc)
 {
     Target t;
     if (dc.window) {
@@ -43,6 +35,16 @@ Target targetOf(const DcObject& dc)
     t.surface = &bitmap->surface;
     t.clip = t.surface->bounds();
     return t;
+}
+
+const Target& targetOf(DcObject& dc)
+{
+    const std::uint64_t epoch = gdi().targetEpoch;
+    if (dc.targetEpoch != epoch) {
+        dc.target = computeTarget(dc);
+        dc.targetEpoch = epoch;
+    }
+    return dc.target;
 }
 
 PenSpec penOf(const DcObject& dc)
@@ -68,16 +70,8 @@ HDC newContext(HWND window)
     dc.pen = t.stock(BLACK_PEN);
     dc.brush = t.stock(WHITE_BRUSH);
     dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
-    t.retain(dc.pen);
-    t.retain(dc.brush);
-    t.retain(dc.bitmap);
-    HDC h = t.add(std::move(dc));
-    if (!h) {
-        t.release(t.stock(BLACK_PEN));
-        t.release(t.stock(WHITE_BRUSH));
-        if (!window) t.release(t.stock(STOCK_DEFAULT_BITMAP));
-    }
-    return h;
+    // All three are stock objects, which need no counting.
+    return t.add(std::move(dc));
 }
 
 BOOL freeContext(HDC hdc)
@@ -196,7 +190,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return nullptr;
     // A memory context is compatible with the bitmap it holds: a new one holds the monochrome
     // default, so only a window context gives the screen's colour format.
@@ -273,6 +267,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         }
         if (!shared) bitmap->selectedInto = hdc;
         slot = &dc->bitmap;
+        ++gdi().targetEpoch;
     } else {
         return nullptr;
     }
@@ -295,7 +290,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
 
 COLORREF GetBkColor(HDC hdc)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     return dc ? dc->bkColor : CLR_INVALID;
 }
 
@@ -310,13 +305,13 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour)
 
 COLORREF GetTextColor(HDC hdc)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     return dc ? dc->textColor : CLR_INVALID;
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return CLR_INVALID;
     const Target t = targetOf(*dc);
     const int dx = x + t.originX;
@@ -331,7 +326,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return CLR_INVALID;
     const Target t = targetOf(*dc);
     const int dx = x + t.originX;
@@ -347,7 +342,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
     const Target t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
@@ -358,7 +353,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
     const Target t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
@@ -371,7 +366,7 @@ BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, L
                 UINT /*count*/, const int* /*dx*/)
 {
     // Only the opaque background is drawn: this platform has no fonts.
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
     if (!(options & ETO_OPAQUE) || !rect) return TRUE;
     const Target t = targetOf(*dc);
@@ -385,7 +380,7 @@ BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, L
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
 {
     ObjectTable& t = table();
-    const DcObject* d = t.get<DcObject>(dst);
+    DcObject* d = t.get<DcObject>(dst);
     if (!d) return FALSE;
     bool known = false;
     const RasterOp op = ropOf(rop, known);
@@ -399,7 +394,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     int sx = 0;
     int sy = 0;
     if (needsSource(op)) {
-        const DcObject* s = t.get<DcObject>(src);
+        DcObject* s = t.get<DcObject>(src);
         if (!s) return FALSE;
         const Target st = targetOf(*s);
         if (!st.drawable()) return TRUE;
@@ -426,7 +421,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    const DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().get<DcObject>(hdc);
     const BrushObject* b = table().get<BrushObject>(brush);
     if (!dc || !b || !rect) return 0;
     if (b->spec.none) return 1;

@@ -121,13 +121,13 @@ bool ObjectTable::remove(HGDIOBJ h)
 
 void ObjectTable::retain(HGDIOBJ h)
 {
-    if (Slot* s = slot(h)) ++s->selections;
+    if (Slot* s = slot(h); s && !s->stock) ++s->selections;
 }
 
 void ObjectTable::release(HGDIOBJ h)
 {
     Slot* s = slot(h);
-    if (!s || s->selections == 0) return;
+    if (!s || s->stock || s->selections == 0) return;
     if (--s->selections == 0 && s->pendingDelete) free(slotOf(h));
 }
 

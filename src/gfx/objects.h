@@ -28,6 +28,16 @@ struct BitmapObject {
     HDC selectedInto = nullptr;  // a bitmap lives in at most one memory context at a time
 };
 
+// Where a context draws: a surface, the device origin of its logical (0, 0) and the clip in
+// surface coordinates. An empty clip draws nothing.
+struct DcTarget {
+    Surface* surface = nullptr;
+    int originX = 0;
+    int originY = 0;
+    Rect clip{};
+    [[nodiscard]] bool drawable() const { return surface && !clip.empty(); }
+};
+
 struct DcObject {
     HWND window = nullptr;  // a window's client area, or null for a memory context
     HPEN pen = nullptr;
@@ -35,6 +45,9 @@ struct DcObject {
     HBITMAP bitmap = nullptr;  // memory contexts only
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
+    // The target as of `targetEpoch`; worked out again when the epoch has moved on.
+    DcTarget target;
+    std::uint64_t targetEpoch = 0;
 };
 
 using GdiObject = std::variant<BrushObject, PenObject, BitmapObject, DcObject>;
@@ -72,6 +85,7 @@ public:
     bool remove(HGDIOBJ h);
     // A context selects or deselects an object: a deletion asked for meanwhile waits for the
     // last deselection.
+    // Stock objects are never deleted, so they are not counted.
     void retain(HGDIOBJ h);
     void release(HGDIOBJ h);
 
@@ -110,6 +124,9 @@ private:
 struct Gdi {
     ObjectTable objects;
     Rasterizer raster;
+    // Moves on whenever a context's target may have changed (a window shown, hidden, created or
+    // destroyed, a bitmap selected, another display installed), so contexts can keep theirs.
+    std::uint64_t targetEpoch = 1;
 };
 Gdi& gdi();
 

@@ -8,6 +8,7 @@
 
 #include "gfx/display.h"
 #include "gfx/gdi.h"
+#include "gfx/objects.h"
 #include "gfx/resources.h"
 #include "gfx/user.h"
 #include "gfx/window_internal.h"
@@ -203,6 +204,7 @@ void resetWindowing()
     s.quitCode = 0;
     s.timers.clear();
     s.focus = nullptr;
+    ++gdi().targetEpoch;
 }
 
 }  // namespace gfx
@@ -260,6 +262,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (w.clientRect.bottom < w.clientRect.top) w.clientRect.bottom = w.clientRect.top;
     w.userData = lpParam;
     const HWND hwnd = encode(index, generation);
+    ++gdi().targetEpoch;
 
     if (!SendMessage(hwnd, WM_NCCREATE, 0, 0) || SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hwnd);
@@ -274,6 +277,7 @@ BOOL DestroyWindow(HWND hwnd)
     WindowRecord* w = lookup(hwnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
+    ++gdi().targetEpoch;
     killTimersOf(hwnd);
     if (w->visible) {
         w->visible = false;
@@ -311,12 +315,14 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
     if (cmdShow == SW_HIDE) {
         if (w->visible) {
             w->visible = false;
+            ++gdi().targetEpoch;
             SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
         }
         return wasVisible;
     }
     if (w->visible) return wasVisible;
     w->visible = true;
+    ++gdi().targetEpoch;
     w->needsPaint = true;
     if (!w->parent) {
         state().focus = hwnd;
