@@ -84,7 +84,8 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> rowMono(int y) const;
 
     // Single-pixel access for tests and slow paths; out of bounds reads 0, writes nothing.
-    // On a Mono1 surface a pixel is 0 or 1.
+    // On a Mono1 surface a pixel is 0 or 1 (set and fill store any nonzero value as 1); on an
+    // Xrgb32 surface they store the pixel with its top byte cleared.
     [[nodiscard]] Pixel at(int x, int y) const;
     void set(int x, int y, Pixel p);
 

@@ -1,0 +1,565 @@
+#include "gfx/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+using i64 = std::int64_t;
+__extension__ using u128 = unsigned __int128;
+
+constexpr Pixel kColourMask = 0x00FFFFFFu;
+
+// Nearest of black and white: the colour's channel sum against half of 3 * 255.
+constexpr bool toMonoBit(Pixel p)
+{
+    return ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) >= 383u;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Span writers: fill [x0, x1) of row y with one value. The caller clips.
+
+// A run of n >= 1 equal pixels. Shapes are mostly short runs (a 3-pixel pen, an 11-pixel
+// bubble), where a general fill spends more on its set-up than on the stores, so short runs
+// are written with at most two overlapping block stores, as small memsets do.
+inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
+{
+    const Pixel quad[4] = {v, v, v, v};
+    if (n >= 4) {
+        if (n > 64) {
+            std::fill_n(p, n, v);
+            return;
+        }
+        for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);
+        std::memcpy(p + n - 4, quad, 16);
+    } else if (n >= 2) {
+        std::memcpy(p, quad, 8);
+        std::memcpy(p + n - 2, quad, 8);
+    } else {
+        *p = v;
+    }
+}
+
+class ColourRows {
+public:
+    using Value = Pixel;
+    explicit ColourRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    static Value value(Pixel p) { return p & kColourMask; }
+    void span(int y, int x0, int x1, Value v) const
+    {
+        auto* row = reinterpret_cast<Pixel*>(base_ + stride_ * static_cast<std::size_t>(y));
+        fillPixels(row + x0, static_cast<std::size_t>(x1 - x0), v);
+    }
+
+private:
+    std::uint8_t* base_;
+    std::size_t stride_;
+};
+
+// Bits [bit0, bit0 + count) of a byte, counted from the most significant bit; count >= 1.
+constexpr std::uint8_t bitRange(int bit0, int count)
+{
+    return static_cast<std::uint8_t>((0xFFu >> bit0) & ~(0xFFu >> (bit0 + count)));
+}
+
+constexpr std::uint8_t merge(std::uint8_t old, std::uint8_t value, std::uint8_t mask)
+{
+    return static_cast<std::uint8_t>((old & ~mask) | (value & mask));
+}
+
+class MonoRows {
+public:
+    using Value = std::uint8_t;  // 0x00 or 0xFF
+    explicit MonoRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    static Value value(Pixel p) { return toMonoBit(p) ? 0xFF : 0x00; }
+    void span(int y, int x0, int x1, Value v) const
+    {
+        std::uint8_t* row = base_ + stride_ * static_cast<std::size_t>(y);
+        const int b0 = x0 >> 3;
+        const int b1 = (x1 - 1) >> 3;
+        if (b0 == b1) {
+            row[b0] = merge(row[b0], v, bitRange(x0 & 7, x1 - x0));
+            return;
+        }
+        row[b0] = merge(row[b0], v, bitRange(x0 & 7, 8 - (x0 & 7)));
+        std::memset(row + b0 + 1, v, static_cast<std::size_t>(b1 - b0 - 1));
+        row[b1] = merge(row[b1], v, bitRange(0, ((x1 - 1) & 7) + 1));
+    }
+
+private:
+    std::uint8_t* base_;
+    std::size_t stride_;
+};
+
+// Runs f with the span writer of the surface's format, so the format is chosen once per
+// primitive.
+template <class F>
+void withRows(Surface& s, F&& f)
+{
+    if (s.format() == PixelFormat::Xrgb32)
+        f(ColourRows(s));
+    else
+        f(MonoRows(s));
+}
+
+// Fills the part of [l, r) x [t, b) inside vis. Geometry in 64 bits: box corners plus pen
+// widths may leave the int range.
+template <class Rows>
+void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
+                 typename Rows::Value v)
+{
+    const i64 x0 = std::max<i64>(l, vis.left);
+    const i64 x1 = std::min<i64>(r, vis.right);
+    const i64 y0 = std::max<i64>(t, vis.top);
+    const i64 y1 = std::min<i64>(b, vis.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Now inside vis, so inside the int range.
+    for (auto y = static_cast<int>(y0); y < y1; ++y)
+        rows.span(y, static_cast<int>(x0), static_cast<int>(x1), v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ellipse geometry.
+//
+// A pixel belongs to the ellipse inscribed in a W x H box when its centre lies inside or on
+// the ellipse. In doubled coordinates relative to the box centre, the pixel at column x and
+// row r of the box has u = 2x + 1 - W and v = 2r + 1 - H, and is inside when
+// u^2 H^2 + v^2 W^2 <= W^2 H^2. Everything is integer, so rows r and H-1-r (v and -v) and
+// columns x and W-1-x (u and -u) come out identical: the shape is exactly symmetric.
+//
+// The outline is a ring inside the box, like an inside-frame pen: the outer ellipse minus the
+// ellipse of the box shrunk by the pen width on every side. Shrinking the box (rather than
+// offsetting the rim) keeps the ring as thick at the sides as at the top and bottom. The
+// shrunk box has the same centre, so a row has the same v in both.
+
+std::uint64_t isqrt(u128 q)
+{
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(q)));
+    while (static_cast<u128>(r) * r > q) --r;
+    while (static_cast<u128>(r + 1) * (r + 1) <= q) ++r;
+    return r;
+}
+
+// First column (from the box's left) inside the ellipse of a w x h box on the row with
+// doubled offset v, |v| < h. The row is empty when 2 * result >= w.
+i64 rowStart(i64 w, i64 h, i64 v)
+{
+    // u^2 <= W^2 (H^2 - v^2) / H^2, and u^2 is an integer, so the quotient may be floored.
+    const u128 h2 = static_cast<u128>(h) * static_cast<u128>(h);
+    const u128 q = static_cast<u128>(w) * static_cast<u128>(w) *
+                   (static_cast<u128>(h - v) * static_cast<u128>(h + v)) / h2;
+    const auto k = static_cast<i64>(isqrt(q));  // largest |u| inside
+    // Columns with |2x + 1 - w| <= k start at ceil((w - 1 - k) / 2).
+    const i64 n = w - 1 - k;
+    return n <= 0 ? 0 : (n + 1) / 2;
+}
+
+// One row of an outlined ellipse, as offsets from the box's left: the row is inside the outer
+// ellipse from outer to w - outer (empty when 2 * outer >= w), inside the inner one from inner
+// to w - inner (none when 2 * inner >= w). Pen: [outer, inner) and [w - inner, w - outer);
+// brush: [inner, w - inner).
+template <class T>
+struct EllipseRow {
+    T outer;
+    T inner;
+};
+
+struct EllipseShape {
+    i64 w = 0;
+    i64 h = 0;
+    i64 pen = 0;  // 0: no outline, the inner ellipse is the outer one
+};
+
+EllipseRow<i64> computeRow(const EllipseShape& e, i64 r)
+{
+    const i64 v = 2 * r + 1 - e.h;
+    const i64 outer = rowStart(e.w, e.h, v);
+    if (e.pen == 0) return {outer, outer};
+    const i64 iw = e.w - 2 * e.pen;
+    const i64 ih = e.h - 2 * e.pen;
+    if (iw <= 0 || ih <= 0 || r < e.pen || r >= e.h - e.pen) return {outer, e.w};
+    return {outer, e.pen + rowStart(iw, ih, v)};
+}
+
+template <class Rows, class RowAt>
+void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const EllipseShape& e,
+                     RowAt&& rowAt, typename Rows::Value pen, typename Rows::Value brush,
+                     bool fill)
+{
+    const i64 y0 = std::max<i64>(top, vis.top);
+    const i64 y1 = std::min<i64>(top + e.h, vis.bottom);
+    const i64 w = e.w;
+    for (i64 y = y0; y < y1; ++y) {
+        const i64 r = y - top;
+        const auto row = rowAt(std::min(r, e.h - 1 - r));
+        const i64 outer = row.outer;
+        const i64 inner = row.inner;
+        if (2 * outer >= w) continue;
+        const int yi = static_cast<int>(y);
+        auto put = [&](i64 a, i64 b, typename Rows::Value value) {
+            a = std::max<i64>(left + a, vis.left);
+            b = std::min<i64>(left + b, vis.right);
+            if (a < b) rows.span(yi, static_cast<int>(a), static_cast<int>(b), value);
+        };
+        if (2 * inner >= w) {
+            put(outer, w - outer, pen);
+            continue;
+        }
+        put(outer, inner, pen);
+        if (fill) put(inner, w - inner, brush);
+        put(w - inner, w - outer, pen);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Raster operations, instantiated per operation so none is chosen per pixel.
+
+template <RasterOp Op>
+using OpTag = std::integral_constant<RasterOp, Op>;
+
+template <class F>
+bool withOp(RasterOp op, F&& f)
+{
+    switch (op) {
+    case RasterOp::Copy: f(OpTag<RasterOp::Copy>{}); return true;
+    case RasterOp::Xor: f(OpTag<RasterOp::Xor>{}); return true;
+    case RasterOp::And: f(OpTag<RasterOp::And>{}); return true;
+    case RasterOp::Or: f(OpTag<RasterOp::Or>{}); return true;
+    case RasterOp::NotCopy: f(OpTag<RasterOp::NotCopy>{}); return true;
+    case RasterOp::DstInvert: f(OpTag<RasterOp::DstInvert>{}); return true;
+    case RasterOp::Blackness: f(OpTag<RasterOp::Blackness>{}); return true;
+    case RasterOp::Whiteness: f(OpTag<RasterOp::Whiteness>{}); return true;
+    }
+    return false;
+}
+
+constexpr bool readsSource(RasterOp op)
+{
+    return op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
+}
+
+// `ones` is the all-bits value of the format: 0x00FFFFFF for pixels, 0xFF for mono bytes.
+template <RasterOp Op, class T>
+constexpr T combine(T d, T s, T ones)
+{
+    if constexpr (Op == RasterOp::Copy) return s;
+    else if constexpr (Op == RasterOp::Xor) return static_cast<T>(d ^ s);
+    else if constexpr (Op == RasterOp::And) return static_cast<T>(d & s);
+    else if constexpr (Op == RasterOp::Or) return static_cast<T>(d | s);
+    else if constexpr (Op == RasterOp::NotCopy) return static_cast<T>(~s & ones);
+    else if constexpr (Op == RasterOp::DstInvert) return static_cast<T>(~d & ones);
+    else if constexpr (Op == RasterOp::Blackness) return T{0};
+    else return ones;
+}
+
+// Row kernels; the caller clips. Mono rows are addressed by bit position.
+
+template <RasterOp Op>
+void rowColourToColour(Pixel* d, const Pixel* s, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = combine<Op>(d[i], s[i], kColourMask);
+}
+
+template <RasterOp Op>
+void rowColourOnly(Pixel* d, int n)
+{
+    for (int i = 0; i < n; ++i) d[i] = combine<Op>(d[i], Pixel{0}, kColourMask);
+}
+
+// Walks the destination bits [dx, dx + n) byte by byte; bitsAt(i, count) gives the source bits
+// for pixels i .. i + count - 1, left-aligned in a byte.
+template <RasterOp Op, class BitsAt>
+void rowToMono(std::uint8_t* d, int dx, int n, BitsAt&& bitsAt)
+{
+    int i = 0;
+    while (i < n) {
+        const int x = dx + i;
+        const int bit0 = x & 7;
+        const int count = std::min(8 - bit0, n - i);
+        const auto s = static_cast<std::uint8_t>(bitsAt(i, count) >> bit0);
+        std::uint8_t& byte = d[x >> 3];
+        byte = merge(byte, combine<Op>(byte, s, std::uint8_t{0xFF}), bitRange(bit0, count));
+        i += count;
+    }
+}
+
+template <RasterOp Op>
+void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
+{
+    rowToMono<Op>(d, dx, n, [&](int i, int count) {
+        unsigned bits = 0;
+        for (int j = 0; j < count; ++j) bits |= unsigned{s[i + j] == key} << (7 - j);
+        return bits;
+    });
+}
+
+template <RasterOp Op>
+void rowMonoToMono(std::uint8_t* d, int dx, const std::uint8_t* s, std::size_t sBytes, int sx,
+                   int n)
+{
+    rowToMono<Op>(d, dx, n, [&](int i, int) {
+        const int pos = sx + i;
+        const auto at = static_cast<std::size_t>(pos >> 3);
+        const unsigned window = (unsigned{s[at]} << 8) | (at + 1 < sBytes ? s[at + 1] : 0u);
+        return ((window << (pos & 7)) >> 8) & 0xFFu;
+    });
+}
+
+template <RasterOp Op>
+void rowMonoToColour(Pixel* d, const std::uint8_t* s, int sx, int n, Pixel one, Pixel zero)
+{
+    const Pixel diff = one ^ zero;
+    for (int i = 0; i < n; ++i) {
+        const int pos = sx + i;
+        const Pixel bit = (s[pos >> 3] >> (7 - (pos & 7))) & 1u;
+        d[i] = combine<Op>(d[i], zero ^ (diff & (0u - bit)), kColourMask);
+    }
+}
+
+// A clipped block: n x rows at (dx, dy) of the destination from (sx, sy) of the source.
+struct Block {
+    int dx, dy, sx, sy, w, h;
+};
+
+Pixel* row32(Surface& s, int y) { return s.row32(y).data(); }
+const Pixel* row32(const Surface& s, int y) { return s.row32(y).data(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Rasterizer::Cache {
+    // Rows 0 .. ceil(h / 2) - 1 of an ellipse; the lower half mirrors them.
+    struct Entry {
+        EllipseShape shape;
+        std::vector<EllipseRow<std::int32_t>> rows;
+        std::uint64_t lastUse = 0;
+    };
+    // The screens draw one or two sizes over and over; a few entries cover them.
+    static constexpr std::size_t kEntries = 16;
+    static constexpr i64 kMaxSide = 4096;  // larger shapes are computed row by row, uncached
+
+    std::array<Entry, kEntries> entries;
+    std::size_t used = 0;
+    std::size_t last = 0;
+    std::uint64_t clock = 0;
+    std::vector<std::uint8_t> scratch;  // one source row of a self-overlapping blit
+
+    const Entry& lookup(const EllipseShape& e)
+    {
+        ++clock;
+        auto same = [&](const Entry& x) {
+            return x.shape.w == e.w && x.shape.h == e.h && x.shape.pen == e.pen;
+        };
+        if (used > 0 && same(entries[last])) {
+            entries[last].lastUse = clock;
+            return entries[last];
+        }
+        for (std::size_t i = 0; i < used; ++i) {
+            if (same(entries[i])) {
+                last = i;
+                entries[i].lastUse = clock;
+                return entries[i];
+            }
+        }
+        std::size_t victim = used;
+        if (used < kEntries) {
+            ++used;
+        } else {
+            victim = 0;
+            for (std::size_t i = 1; i < kEntries; ++i)
+                if (entries[i].lastUse < entries[victim].lastUse) victim = i;
+        }
+        Entry& slot = entries[victim];
+        slot.shape = e;
+        slot.lastUse = clock;
+        slot.rows.resize(static_cast<std::size_t>((e.h + 1) / 2));
+        for (std::size_t r = 0; r < slot.rows.size(); ++r) {
+            const auto row = computeRow(e, static_cast<i64>(r));
+            slot.rows[r] = {static_cast<std::int32_t>(row.outer),
+                            static_cast<std::int32_t>(row.inner)};
+        }
+        last = victim;
+        return slot;
+    }
+};
+
+Rasterizer::Rasterizer() : cache_(std::make_unique<Cache>()) {}
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p)
+{
+    const Rect vis = clip.intersect(s.bounds());
+    if (x < vis.left || x >= vis.right || y < vis.top || y >= vis.bottom) return;
+    withRows(s, [&](const auto& rows) { rows.span(y, x, x + 1, rows.value(p)); });
+}
+
+void Rasterizer::fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p)
+{
+    const Rect vis = clip.intersect(s.bounds()).intersect(box);
+    if (vis.empty()) return;
+    withRows(s, [&](const auto& rows) {
+        fillClipped(rows, vis, vis.left, vis.top, vis.right, vis.bottom, rows.value(p));
+    });
+}
+
+void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                           const BrushSpec& brush)
+{
+    const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
+    const Rect vis = clip.intersect(s.bounds());
+    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
+    withRows(s, [&](const auto& rows) {
+        const i64 l = b.left, t = b.top, r = b.right, bt = b.bottom;
+        const auto brushV = rows.value(brush.colour);
+        if (pen.none) {
+            fillClipped(rows, vis, l, t, r, bt, brushV);
+            return;
+        }
+        const auto penV = rows.value(pen.colour);
+        const i64 pw = std::max(pen.width, 1);
+        if (r - l <= 2 * pw || bt - t <= 2 * pw) {
+            fillClipped(rows, vis, l, t, r, bt, penV);
+            return;
+        }
+        // Four bands of the ring and the inside: no pixel twice.
+        fillClipped(rows, vis, l, t, r, t + pw, penV);
+        fillClipped(rows, vis, l, bt - pw, r, bt, penV);
+        fillClipped(rows, vis, l, t + pw, l + pw, bt - pw, penV);
+        fillClipped(rows, vis, r - pw, t + pw, r, bt - pw, penV);
+        if (!brush.none) fillClipped(rows, vis, l + pw, t + pw, r - pw, bt - pw, brushV);
+    });
+}
+
+void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                         const BrushSpec& brush)
+{
+    const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
+    const Rect vis = clip.intersect(s.bounds());
+    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
+    const EllipseShape e{i64{b.right} - b.left, i64{b.bottom} - b.top,
+                         pen.none ? 0 : std::max(pen.width, 1)};
+    withRows(s, [&](const auto& rows) {
+        const auto penV = rows.value(pen.colour);
+        const auto brushV = rows.value(brush.colour);
+        if (e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide) {
+            const auto& entry = cache_->lookup(e);
+            const auto* cached = entry.rows.data();
+            drawEllipseRows(rows, vis, b.left, b.top, e,
+                            [cached](i64 r) { return cached[r]; }, penV, brushV, !brush.none);
+        } else {
+            // Only the visible rows of a huge shape are ever computed.
+            drawEllipseRows(rows, vis, b.left, b.top, e,
+                            [&e](i64 r) { return computeRow(e, r); }, penV, brushV,
+                            !brush.none);
+        }
+    });
+}
+
+bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h,
+                      const Surface& src, int sx, int sy, RasterOp op, const BlitColours& colours)
+{
+    const bool useSrc = readsSource(op);
+    if (dst.empty() || (useSrc && src.empty())) return false;
+    if (w <= 0 || h <= 0) return true;
+
+    // Clip the destination block, then the source block, moving both together.
+    const Rect vis = clip.intersect(dst.bounds());
+    i64 l = std::max<i64>(x, vis.left);
+    i64 t = std::max<i64>(y, vis.top);
+    i64 r = std::min<i64>(i64{x} + w, vis.right);
+    i64 bt = std::min<i64>(i64{y} + h, vis.bottom);
+    const i64 ox = i64{sx} - x;
+    const i64 oy = i64{sy} - y;
+    if (useSrc) {
+        l = std::max<i64>(l, -ox);
+        t = std::max<i64>(t, -oy);
+        r = std::min<i64>(r, src.width() - ox);
+        bt = std::min<i64>(bt, src.height() - oy);
+    }
+    if (l >= r || t >= bt) return true;
+    // All of it inside both surfaces now, so inside the int range.
+    const Block k{static_cast<int>(l),
+                  static_cast<int>(t),
+                  useSrc ? static_cast<int>(l + ox) : 0,
+                  useSrc ? static_cast<int>(t + oy) : 0,
+                  static_cast<int>(r - l),
+                  static_cast<int>(bt - t)};
+
+    const bool dstColour = dst.format() == PixelFormat::Xrgb32;
+    const bool srcColour = src.format() == PixelFormat::Xrgb32;
+
+    if (!useSrc) {
+        return withOp(op, [&](auto tag) {
+            constexpr RasterOp Op = decltype(tag)::value;
+            for (int j = 0; j < k.h; ++j) {
+                if (dstColour)
+                    rowColourOnly<Op>(row32(dst, k.dy + j) + k.dx, k.w);
+                else
+                    rowToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, k.w,
+                                  [](int, int) { return 0u; });
+            }
+        });
+    }
+
+    // Fast path: a straight copy between colour surfaces is a row copy; when the blocks are
+    // whole contiguous surfaces of one width, a single one.
+    if (op == RasterOp::Copy && dstColour && srcColour) {
+        const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
+        if (k.dx == 0 && k.sx == 0 && k.w == dst.width() && k.w == src.width()) {
+            std::memmove(row32(dst, k.dy), row32(src, k.sy), rowBytes * static_cast<std::size_t>(k.h));
+            return true;
+        }
+        const bool upward = &src == &dst && k.dy > k.sy;
+        for (int j = 0; j < k.h; ++j) {
+            const int jj = upward ? k.h - 1 - j : j;
+            std::memmove(row32(dst, k.dy + jj) + k.dx, row32(src, k.sy + jj) + k.sx, rowBytes);
+        }
+        return true;
+    }
+
+    // On one surface, rows go in the order that reads each source row before it is
+    // overwritten; a block moved within its own rows reads a copy of the row.
+    const bool self = &src == &dst;
+    const bool upward = self && k.dy > k.sy;
+    const bool sameRows = self && k.dy == k.sy && k.dx != k.sx;
+    auto& scratch = cache_->scratch;
+    if (sameRows && scratch.size() < src.stride()) scratch.resize(src.stride());
+    auto srcRow = [&](int j) -> const std::uint8_t* {
+        const std::uint8_t* p = src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
+        if (!sameRows) return p;
+        std::memcpy(scratch.data(), p, src.stride());
+        return scratch.data();
+    };
+
+    return withOp(op, [&](auto tag) {
+        constexpr RasterOp Op = decltype(tag)::value;
+        for (int step = 0; step < k.h; ++step) {
+            const int j = upward ? k.h - 1 - step : step;
+            const std::uint8_t* s = srcRow(j);
+            if (dstColour && srcColour) {
+                rowColourToColour<Op>(row32(dst, k.dy + j) + k.dx,
+                                      reinterpret_cast<const Pixel*>(s) + k.sx, k.w);
+            } else if (dstColour) {
+                rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, k.sx, k.w,
+                                    colours.dstBackground & kColourMask,
+                                    colours.dstText & kColourMask);
+            } else if (srcColour) {
+                rowColourToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx,
+                                    reinterpret_cast<const Pixel*>(s) + k.sx, k.w,
+                                    colours.srcBackground & kColourMask);
+            } else {
+                rowMonoToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, s, src.stride(), k.sx,
+                                  k.w);
+            }
+        }
+    });
+}
+
+}  // namespace gfx
