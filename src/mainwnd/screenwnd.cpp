@@ -62,6 +62,20 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
     crt::srand(static_cast<unsigned int>(crt::time(nullptr)));
 
     SetTimer(kGreetingTimer, 50, nullptr);
+
+    // Balls 0 and 1 are the pair of screens 2 and 3 and keep the ball's own velocity; 2 to 11
+    // are the ten of screen 6.
+    static const POINT kBallStarts[12] = {
+        {100, 150}, {470, 400}, {50, 55},   {150, 65},  {550, 85},  {650, 155},
+        {70, 355},  {100, 255}, {250, 155}, {450, 355}, {600, 38},  {180, 255},
+    };
+    for (int i = 0; i < 12; ++i) {
+        m_balls[i].SetPosition(kBallStarts[i].x, kBallStarts[i].y);
+        if (i >= 2) {
+            m_balls[i].m_dx = 3;
+            m_balls[i].m_dy = 3;
+        }
+    }
 }
 
 CScreenWnd::~CScreenWnd()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/framework.h"
+#include "motion/ball.h"
 
 extern const int g_nLastScreen;
 extern const double g_dPi;
@@ -19,6 +20,10 @@ public:
     void BuildAngleTable();
     double SinAt(int i);
     double CosAt(int i);
+
+    // The ball set (src/motion/ball_set.cpp): contact test, and one pass over the first count.
+    bool BallsTouch(const CBall& a, const CBall& b);
+    void MoveBalls(int count);
 
     // The eight screens, one step per call.
     void DrawOrbitsRadian();
@@ -45,7 +50,7 @@ public:
     CBrush m_blackBrush;
     CBrush m_blueBrush;
     CPen m_blackPen;
-    // (the ball set goes here, last)
+    CBall m_balls[12];
 
 protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
