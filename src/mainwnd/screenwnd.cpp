@@ -33,7 +33,8 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
       m_bStarted(false),
       m_bCleared(false),
       m_sinTable(),
-      m_cosTable()
+      m_cosTable(),
+      m_pSprites()
 {
     m_cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
     m_cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
@@ -51,6 +52,11 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
     static_cast<CScreenApp*>(AfxGetApp())->m_pScreenWnd = this;
 
     BuildAngleTable();
+
+    for (int k = 0; k < 13; ++k) {
+        m_sprites[k].LoadBitmap(109 + k);
+        m_pSprites[k] = &m_sprites[k];
+    }
 
     CClientDC dc(this);
     m_memDC.CreateCompatibleDC(&dc);
@@ -83,6 +89,7 @@ CScreenWnd::~CScreenWnd()
     m_blackPen.DeleteObject();
     m_redBrush.DeleteObject();
     m_blueBrush.DeleteObject();
+    for (int k = 0; k < 13; ++k) m_sprites[k].DeleteObject();
     m_memDC.DeleteDC();
     m_backBitmap.DeleteObject();
 }

@@ -4,6 +4,7 @@
 
 #include "gfx/framework.h"
 #include "motion/ball.h"
+#include "sprite/sprite.h"
 
 extern const int g_nLastScreen;
 extern const double g_dPi;
@@ -43,7 +44,8 @@ public:
     bool m_bCleared;
     double m_sinTable[3600];
     double m_cosTable[3600];
-    // (the sprite set goes here)
+    CSprite m_sprites[13];
+    CSprite* m_pSprites[13];
     CDC m_memDC;
     CBitmap m_backBitmap;
     CBrush m_redBrush;

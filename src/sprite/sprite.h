@@ -1,0 +1,20 @@
+// A picture drawn with one colour left out: where the picture has that colour the target keeps
+// its own pixel. Done with a monochrome mask and XOR, AND, XOR on the target.
+#pragma once
+
+#include "gfx/framework.h"
+
+class CSprite : public CBitmap {
+public:
+    CSprite();
+    ~CSprite() override;
+
+    int GetWidth();
+    int GetHeight();
+    void DrawTransparent(CDC* pDC, int x, int y, COLORREF crTransparent);
+
+    // The target's colours during a draw; the AND step needs background all ones and text all
+    // zeros, so these never change.
+    COLORREF m_crTextColor;
+    COLORREF m_crBkColor;
+};
