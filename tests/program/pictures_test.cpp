@@ -164,9 +164,10 @@ TEST_P(PicturesTest, WhiteSurroundsAPlantWithNoColourNearWhite) {
             if (c.white()) continue;
             ++plant;
             if (c.brightest() > kPlantMax && nearWhite++ == 0) {
-                firstNearWhite = "(" + std::to_string(x) + "," + std::to_string(y) + ") = " +
-                                 std::to_string(c.r) + "," + std::to_string(c.g) + "," +
-                                 std::to_string(c.b);
+                std::ostringstream where;
+                where << '(' << x << ',' << y << ") = " << c.r << ',' << c.g << ','
+                      << c.b;
+                firstNearWhite = where.str();
             }
         }
     }
