@@ -13,7 +13,13 @@
 #include <string_view>
 #include <thread>
 
+#include <atomic>
+#include <csignal>
+#include <mutex>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "gfx/types.h"
@@ -135,6 +141,58 @@ std::optional<InputEvent> translateEvent(const SDL_Event& event)
 namespace {
 
 class SdlDisplay;
+
+// While SDL's message box runs its own loop nothing reads SDL's quit event, so a SIGTERM or
+// SIGINT would wait for the box to be answered. A close request ends the program (the main
+// window's close destroys it), so while a box is open a signal ends it here, with the status
+// 0 that that close would give. On X11 SDL shows the box from a forked child process; the
+// child is made to die with us so that no box outlives the program.
+std::atomic<pid_t> g_boxParent{0};
+
+extern "C" void endDuringBox(int) { ::_exit(0); }
+
+extern "C" void boxChildStarts()
+{
+    const pid_t parent = g_boxParent.load();
+    if (parent == 0) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(0);  // the parent went before the line above
+}
+
+class SignalsEndTheProgram {
+public:
+    SignalsEndTheProgram()
+    {
+        static std::once_flag atFork;
+        std::call_once(atFork, [] { ::pthread_atfork(nullptr, nullptr, boxChildStarts); });
+        g_boxParent = ::getpid();
+        catchUnlessIgnored(SIGINT, oldInt_);
+        catchUnlessIgnored(SIGTERM, oldTerm_);
+    }
+    ~SignalsEndTheProgram()
+    {
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        g_boxParent = 0;
+    }
+    SignalsEndTheProgram(const SignalsEndTheProgram&) = delete;
+    SignalsEndTheProgram& operator=(const SignalsEndTheProgram&) = delete;
+
+private:
+    // A shell starts background jobs with SIGINT ignored; that choice stands.
+    static void catchUnlessIgnored(int sig, struct sigaction& old)
+    {
+        ::sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) return;
+        struct sigaction end{};
+        end.sa_handler = endDuringBox;
+        sigemptyset(&end.sa_mask);
+        ::sigaction(sig, &end, nullptr);
+    }
+
+    struct sigaction oldInt_{};
+    struct sigaction oldTerm_{};
+};
 
 // SDL_Init with stderr silenced: probing for a desktop that is not there makes the client
 // libraries print their own complaints, and the program's failure must be one line of ours.
@@ -392,9 +450,12 @@ int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_vi
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = IDOK;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0)
-        std::fprintf(stderr, "velloran: cannot show the message box \"%s\": %s\n", title.c_str(),
-                     SDL_GetError());
+    {
+        const SignalsEndTheProgram whileOpen;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0)
+            std::fprintf(stderr, "velloran: cannot show the message box \"%s\": %s\n",
+                         title.c_str(), SDL_GetError());
+    }
 
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);

@@ -7,6 +7,8 @@
 # CASE is one of
 #   greeting          800x600: window over the screen, greeting box, Return, black screen, ESC
 #   wrong-resolution  1024x768: the "Wrong Resolution" box, Return, the program ends
+#   sigterm           SIGTERM with the greeting open, and again while drawing: status 0, no
+#                     window left behind
 #   no-display        no X server: one line on stderr, status 1
 # Exit status 0 on success, 77 when a needed tool is missing (CTest reports a skip), 1 on
 # failure; failures leave a screenshot and the program's output in ARTEFACT_DIR.
@@ -87,8 +89,8 @@ start_xvfb() {  # start_xvfb WIDTHxHEIGHT
 # D-Bus keep allocations to the end, some in libraries SDL has already unloaded, so the
 # reports cannot be told apart from ours. The unit tests check our own code for leaks; memory
 # errors still end the program here.
-run_app() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$velloran" "$@"
+run_app() {  # only in a subshell of its own: it becomes the program
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@"
 }
 
 start_app() {
@@ -174,6 +176,24 @@ wrong-resolution)
     app_ended && fail "the program ended with the box open"
     xdotool windowfocus "$box" key Return
     wait_for 5 app_ended || fail "the program did not end after the box was closed"
+    expect_status 0
+    ;;
+sigterm)
+    start_xvfb 800x600
+    start_app
+    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\""
+    kill -TERM "$app_pid"
+    wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program within 2 s"
+    expect_status 0
+    no_window() { [[ -z $(windows_named Velloran) ]]; }
+    wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
+
+    start_app
+    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\" the second time"
+    xdotool windowfocus "$found" key Return
+    wait_for 5 screen_black || fail "the screen is not black after the greeting"
+    kill -TERM "$app_pid"
+    wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program within 2 s"
     expect_status 0
     ;;
 no-display)
