@@ -55,13 +55,13 @@ void ellipseOfSize(benchmark::State& state, int size, int pen, Where where)
     }
 }
 
-void BM_Ellipse11Pen3(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Scattered); }
-void BM_Ellipse11Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Fixed); }
-void BM_Ellipse100Pen3(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Scattered); }
-void BM_Ellipse100Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Fixed); }
+void BM_RasterEllipse11Pen3(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Scattered); }
+void BM_RasterEllipse11Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Fixed); }
+void BM_RasterEllipse100Pen3(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Scattered); }
+void BM_RasterEllipse100Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Fixed); }
 
 // Every draw a size the rasterizer has not kept: the cost of computing a shape.
-void BM_Ellipse100Pen3NewSize(benchmark::State& state)
+void BM_RasterEllipse100Pen3NewSize(benchmark::State& state)
 {
     Surface screen(kScreenW, kScreenH, PixelFormat::Xrgb32);
     Rasterizer r;
@@ -88,12 +88,12 @@ void rectangle20(benchmark::State& state, Where where)
     }
 }
 
-void BM_Rectangle20Pen1(benchmark::State& state) { rectangle20(state, Where::Scattered); }
-void BM_Rectangle20Pen1Fixed(benchmark::State& state) { rectangle20(state, Where::Fixed); }
+void BM_RasterRectangle20Pen1(benchmark::State& state) { rectangle20(state, Where::Scattered); }
+void BM_RasterRectangle20Pen1Fixed(benchmark::State& state) { rectangle20(state, Where::Fixed); }
 
 constexpr std::size_t kScreenBytes = std::size_t{kScreenW} * kScreenH * 4;
 
-void BM_BlitCopy800x600(benchmark::State& state)
+void BM_RasterBlitCopy800x600(benchmark::State& state)
 {
     Surface dst(kScreenW, kScreenH, PixelFormat::Xrgb32);
     Surface src(kScreenW, kScreenH, PixelFormat::Xrgb32);
@@ -107,7 +107,7 @@ void BM_BlitCopy800x600(benchmark::State& state)
 }
 
 // The reference for the copy: the same bytes with one memcpy.
-void BM_Memcpy800x600(benchmark::State& state)
+void BM_RasterMemcpy800x600(benchmark::State& state)
 {
     std::vector<std::uint8_t> dst(kScreenBytes);
     std::vector<std::uint8_t> src(kScreenBytes, 0x56);
@@ -121,7 +121,7 @@ void BM_Memcpy800x600(benchmark::State& state)
 
 // A sprite drawn with white left transparent: the mask from the picture, then XOR, AND with
 // the mask, XOR.
-void BM_MaskedDraw150(benchmark::State& state)
+void BM_RasterMaskedDraw150(benchmark::State& state)
 {
     Surface screen(kScreenW, kScreenH, PixelFormat::Xrgb32);
     screen.fill(0x00204060);
@@ -147,15 +147,15 @@ void BM_MaskedDraw150(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Ellipse11Pen3);
-BENCHMARK(BM_Ellipse11Pen3Fixed);
-BENCHMARK(BM_Ellipse100Pen3);
-BENCHMARK(BM_Ellipse100Pen3Fixed);
-BENCHMARK(BM_Ellipse100Pen3NewSize);
-BENCHMARK(BM_Rectangle20Pen1);
-BENCHMARK(BM_Rectangle20Pen1Fixed);
-BENCHMARK(BM_BlitCopy800x600);
-BENCHMARK(BM_Memcpy800x600);
-BENCHMARK(BM_MaskedDraw150);
+BENCHMARK(BM_RasterEllipse11Pen3);
+BENCHMARK(BM_RasterEllipse11Pen3Fixed);
+BENCHMARK(BM_RasterEllipse100Pen3);
+BENCHMARK(BM_RasterEllipse100Pen3Fixed);
+BENCHMARK(BM_RasterEllipse100Pen3NewSize);
+BENCHMARK(BM_RasterRectangle20Pen1);
+BENCHMARK(BM_RasterRectangle20Pen1Fixed);
+BENCHMARK(BM_RasterBlitCopy800x600);
+BENCHMARK(BM_RasterMemcpy800x600);
+BENCHMARK(BM_RasterMaskedDraw150);
 
 }  // namespace

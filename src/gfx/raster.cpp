@@ -23,25 +23,22 @@ constexpr bool toMonoBit(Pixel p)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Span writers: fill [x0, x1) of row y with one value. The caller clips.
+// Span writers: row(y) gives the start of a row, fill() sets [x0, x1) of it to one value
+// (nothing when x0 == x1). The caller clips.
 
-// A run of n >= 1 equal pixels. Shapes are mostly short runs (a 3-pixel pen, an 11-pixel
-// bubble), where a general fill spends more on its set-up than on the stores, so short runs
-// are written with at most two overlapping block stores, as small memsets do.
+// A run of n equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
+// are mostly short runs (a 3-pixel pen, an 11-pixel bubble), where a general fill spends more on
+// its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
 inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
     const Pixel quad[4] = {v, v, v, v};
     if (n >= 4) {
-        if (n > 64) {
-            std::fill_n(p, n, v);
-            return;
-        }
         for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);
         std::memcpy(p + n - 4, quad, 16);
     } else if (n >= 2) {
         std::memcpy(p, quad, 8);
         std::memcpy(p + n - 2, quad, 8);
-    } else {
+    } else if (n == 1) {
         *p = v;
     }
 }
@@ -50,10 +47,14 @@ class ColourRows {
 public:
     using Value = Pixel;
     explicit ColourRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    using Row = Pixel*;
     static Value value(Pixel p) { return p & kColourMask; }
-    void span(int y, int x0, int x1, Value v) const
+    Row row(int y) const
     {
-        auto* row = reinterpret_cast<Pixel*>(base_ + stride_ * static_cast<std::size_t>(y));
+        return reinterpret_cast<Pixel*>(base_ + stride_ * static_cast<std::size_t>(y));
+    }
+    static void fill(Row row, int x0, int x1, Value v)
+    {
         fillPixels(row + x0, static_cast<std::size_t>(x1 - x0), v);
     }
 
@@ -77,10 +78,12 @@ class MonoRows {
 public:
     using Value = std::uint8_t;  // 0x00 or 0xFF
     explicit MonoRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    using Row = std::uint8_t*;
     static Value value(Pixel p) { return toMonoBit(p) ? 0xFF : 0x00; }
-    void span(int y, int x0, int x1, Value v) const
+    Row row(int y) const { return base_ + stride_ * static_cast<std::size_t>(y); }
+    static void fill(Row row, int x0, int x1, Value v)
     {
-        std::uint8_t* row = base_ + stride_ * static_cast<std::size_t>(y);
+        if (x0 >= x1) return;
         const int b0 = x0 >> 3;
         const int b1 = (x1 - 1) >> 3;
         if (b0 == b1) {
@@ -121,7 +124,7 @@ void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
     if (x0 >= x1 || y0 >= y1) return;
     // Now inside vis, so inside the int range.
     for (auto y = static_cast<int>(y0); y < y1; ++y)
-        rows.span(y, static_cast<int>(x0), static_cast<int>(x1), v);
+        rows.fill(rows.row(y), static_cast<int>(x0), static_cast<int>(x1), v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,20 +195,41 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
                      RowAt&& rowAt, typename Rows::Value pen, typename Rows::Value brush,
                      bool fill)
 {
+    const i64 w = e.w;
+    if (left >= vis.left && left + w <= vis.right && top >= vis.top && top + e.h <= vis.bottom) {
+        // Wholly visible, so the box is inside the int range and no span needs clipping.
+        const int l = static_cast<int>(left);
+        const int wi = static_cast<int>(w);
+        const int h = static_cast<int>(e.h);
+        for (int r = 0; r < h; ++r) {
+            const auto row = rowAt(std::min(r, h - 1 - r));
+            const int outer = static_cast<int>(row.outer);
+            const int inner = static_cast<int>(row.inner);
+            if (2 * outer >= wi) continue;
+            const auto p = rows.row(static_cast<int>(top) + r);
+            if (2 * inner >= wi) {
+                rows.fill(p, l + outer, l + wi - outer, pen);
+                continue;
+            }
+            rows.fill(p, l + outer, l + inner, pen);
+            if (fill) rows.fill(p, l + inner, l + wi - inner, brush);
+            rows.fill(p, l + wi - inner, l + wi - outer, pen);
+        }
+        return;
+    }
     const i64 y0 = std::max<i64>(top, vis.top);
     const i64 y1 = std::min<i64>(top + e.h, vis.bottom);
-    const i64 w = e.w;
     for (i64 y = y0; y < y1; ++y) {
         const i64 r = y - top;
         const auto row = rowAt(std::min(r, e.h - 1 - r));
         const i64 outer = row.outer;
         const i64 inner = row.inner;
         if (2 * outer >= w) continue;
-        const int yi = static_cast<int>(y);
+        const auto p = rows.row(static_cast<int>(y));
         auto put = [&](i64 a, i64 b, typename Rows::Value value) {
             a = std::max<i64>(left + a, vis.left);
             b = std::min<i64>(left + b, vis.right);
-            if (a < b) rows.span(yi, static_cast<int>(a), static_cast<int>(b), value);
+            if (a < b) rows.fill(p, static_cast<int>(a), static_cast<int>(b), value);
         };
         if (2 * inner >= w) {
             put(outer, w - outer, pen);
@@ -294,31 +318,47 @@ void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
 {
     rowToMono<Op>(d, dx, n, [&](int i, int count) {
         unsigned bits = 0;
+        if (count == 8) {  // whole bytes: a fixed count the compiler unrolls
+            for (int j = 0; j < 8; ++j) bits |= unsigned{s[i + j] == key} << (7 - j);
+            return bits;
+        }
         for (int j = 0; j < count; ++j) bits |= unsigned{s[i + j] == key} << (7 - j);
         return bits;
     });
+}
+
+// The 8 source bits from bit position pos on, left-aligned in a byte.
+inline unsigned monoByteAt(const std::uint8_t* s, std::size_t sBytes, int pos)
+{
+    const auto at = static_cast<std::size_t>(pos >> 3);
+    const unsigned window = (unsigned{s[at]} << 8) | (at + 1 < sBytes ? s[at + 1] : 0u);
+    return ((window << (pos & 7)) >> 8) & 0xFFu;
 }
 
 template <RasterOp Op>
 void rowMonoToMono(std::uint8_t* d, int dx, const std::uint8_t* s, std::size_t sBytes, int sx,
                    int n)
 {
-    rowToMono<Op>(d, dx, n, [&](int i, int) {
-        const int pos = sx + i;
-        const auto at = static_cast<std::size_t>(pos >> 3);
-        const unsigned window = (unsigned{s[at]} << 8) | (at + 1 < sBytes ? s[at + 1] : 0u);
-        return ((window << (pos & 7)) >> 8) & 0xFFu;
-    });
+    rowToMono<Op>(d, dx, n, [&](int i, int) { return monoByteAt(s, sBytes, sx + i); });
 }
 
+// Eight pixels per source byte, then the rest one by one.
 template <RasterOp Op>
-void rowMonoToColour(Pixel* d, const std::uint8_t* s, int sx, int n, Pixel one, Pixel zero)
+void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx, int n,
+                     Pixel one, Pixel zero)
 {
     const Pixel diff = one ^ zero;
-    for (int i = 0; i < n; ++i) {
-        const int pos = sx + i;
-        const Pixel bit = (s[pos >> 3] >> (7 - (pos & 7))) & 1u;
+    auto put = [&](int i, unsigned bit) {
         d[i] = combine<Op>(d[i], zero ^ (diff & (0u - bit)), kColourMask);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const unsigned bits = monoByteAt(s, sBytes, sx + i);
+        for (int j = 0; j < 8; ++j) put(i + j, (bits >> (7 - j)) & 1u);
+    }
+    for (; i < n; ++i) {
+        const int pos = sx + i;
+        put(i, (s[pos >> 3] >> (7 - (pos & 7))) & 1u);
     }
 }
 
@@ -397,7 +437,7 @@ void Rasterizer::setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p)
 {
     const Rect vis = clip.intersect(s.bounds());
     if (x < vis.left || x >= vis.right || y < vis.top || y >= vis.bottom) return;
-    withRows(s, [&](const auto& rows) { rows.span(y, x, x + 1, rows.value(p)); });
+    withRows(s, [&](const auto& rows) { rows.fill(rows.row(y), x, x + 1, rows.value(p)); });
 }
 
 void Rasterizer::fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p)
@@ -428,12 +468,27 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
             fillClipped(rows, vis, l, t, r, bt, penV);
             return;
         }
-        // Four bands of the ring and the inside: no pixel twice.
+        // The ring's top and bottom bands, then the rows between: pen, brush, pen. No pixel
+        // twice.
         fillClipped(rows, vis, l, t, r, t + pw, penV);
         fillClipped(rows, vis, l, bt - pw, r, bt, penV);
-        fillClipped(rows, vis, l, t + pw, l + pw, bt - pw, penV);
-        fillClipped(rows, vis, r - pw, t + pw, r, bt - pw, penV);
-        if (!brush.none) fillClipped(rows, vis, l + pw, t + pw, r - pw, bt - pw, brushV);
+        const i64 y0 = std::max<i64>(t + pw, vis.top);
+        const i64 y1 = std::min<i64>(bt - pw, vis.bottom);
+        // Each part's columns clipped once; an invisible part becomes [x, x).
+        auto cols = [&](i64 a, i64 z) {
+            a = std::clamp<i64>(a, vis.left, vis.right);
+            z = std::clamp<i64>(z, a, vis.right);
+            return std::pair{static_cast<int>(a), static_cast<int>(z)};
+        };
+        const auto [pl0, pl1] = cols(l, l + pw);
+        const auto [in0, in1] = brush.none ? std::pair{0, 0} : cols(l + pw, r - pw);
+        const auto [pr0, pr1] = cols(r - pw, r);
+        for (i64 y = y0; y < y1; ++y) {
+            const auto p = rows.row(static_cast<int>(y));
+            rows.fill(p, pl0, pl1, penV);
+            rows.fill(p, in0, in1, brushV);
+            rows.fill(p, pr0, pr1, penV);
+        }
     });
 }
 
@@ -547,7 +602,7 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
                 rowColourToColour<Op>(row32(dst, k.dy + j) + k.dx,
                                       reinterpret_cast<const Pixel*>(s) + k.sx, k.w);
             } else if (dstColour) {
-                rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, k.sx, k.w,
+                rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, src.stride(), k.sx, k.w,
                                     colours.dstBackground & kColourMask,
                                     colours.dstText & kColourMask);
             } else if (srcColour) {
