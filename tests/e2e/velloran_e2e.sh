@@ -5,7 +5,7 @@
 #   velloran_e2e.sh VELLORAN CASE ARTEFACT_DIR
 #
 # CASE is one of
-#   greeting          800x600: window over the screen, greeting box, Return, black screen, ESC
+#   greeting          800x600: window over the screen, greeting box, Return, screen 0, ESC
 #   wrong-resolution  1024x768: the "Wrong Resolution" box, Return, the program ends
 #   sigterm           SIGTERM with the greeting open, and again while drawing: status 0, no
 #                     window left behind
@@ -134,8 +134,16 @@ pixel() {  # pixel FILE X Y
     convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
 }
 
-screen_black() {
-    screenshot "$work/now.png" && [[ $(convert "$work/now.png" -format '%[max]' info:) == 0 ]]
+# Screen 0 is up: no blue of the greeting left, black where none of its trails can reach (beside
+# the orbits, midway up the screen), and moon 1's red dots.
+screen0_drawing() {
+    screenshot "$work/now.png" || return 1
+    local colours p
+    colours=$(convert "$work/now.png" -format %c histogram:info:)
+    [[ $colours != *"(0,0,200)"* && $colours == *"(255,0,0)"* ]] || return 1
+    for p in "20 300" "100 300" "700 300" "780 300"; do
+        [[ $(pixel "$work/now.png" $p) == 0,0,0 ]] || return 1
+    done
 }
 
 expect_status() {  # expect_status WANTED: the app has ended; checks its exit status
@@ -161,7 +169,7 @@ greeting)
     [[ $(pixel "$work/greeting.png" 799 599) == 0,0,0 ]] || fail "no black edge at the bottom right"
     xdotool windowfocus "$box" key Return
     wait_for 5 box_gone "$box" || fail "Return did not close the greeting"
-    wait_for 5 screen_black || fail "the screen is not black after the greeting"
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing on a cleared screen after the greeting"
     app_ended && fail "the program ended after the greeting"
     xdotool windowfocus "$main" key Escape
     wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
@@ -191,7 +199,7 @@ sigterm)
     start_app
     wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\" the second time"
     xdotool windowfocus "$found" key Return
-    wait_for 5 screen_black || fail "the screen is not black after the greeting"
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program within 2 s"
     expect_status 0
