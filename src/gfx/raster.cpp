@@ -26,7 +26,7 @@ constexpr bool toMonoBit(Pixel p)
 // Span writers: row(y) gives the start of a row, fill() sets [x0, x1) of it to one value
 // (nothing when x0 == x1). The caller clips.
 
-// A run of n equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
+// A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
 // are mostly short runs (a 3-pixel pen, an 11-pixel bubble), where a general fill spends more on
 // its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
 inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
@@ -38,7 +38,7 @@ inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
     } else if (n >= 2) {
         std::memcpy(p, quad, 8);
         std::memcpy(p + n - 2, quad, 8);
-    } else if (n == 1) {
+    } else {
         *p = v;
     }
 }
@@ -55,6 +55,7 @@ public:
     }
     static void fill(Row row, int x0, int x1, Value v)
     {
+        if (x0 >= x1) return;
         fillPixels(row + x0, static_cast<std::size_t>(x1 - x0), v);
     }
 
