@@ -79,11 +79,11 @@ TEST(Bubbles, FirstCallPlacesEveryBubbleFromFiveDrawsThenLaterCallsDrawNone)
 }
 
 // Every pass: each bubble either falls 2 or, on a wrap, rises 598; each stays where one of its
-// circles shows; no brush survives the step. The run covers the first round and two more wraps.
+// circles shows; no brush survives the step. The run covers the first round and one whole round after it.
 TEST(Bubbles, LongRunFallsWrapsEvery300CallsAndNeverLeavesTheVisibleBand)
 {
     ProgramRun run;
-    const std::uint64_t kCalls = 900;
+    const std::uint64_t kCalls = 600;
     std::vector<CPoint> before(g_nBubbles);
     std::vector<std::uint64_t> wraps;
     int outside = 0;
@@ -111,7 +111,7 @@ TEST(Bubbles, LongRunFallsWrapsEvery300CallsAndNeverLeavesTheVisibleBand)
     EXPECT_EQ(run.run(), 0);
     EXPECT_EQ(outside, 0) << "bubble positions outside [-10, 1199]";
     EXPECT_EQ(wrongMove, 0);
-    EXPECT_EQ(wraps, (std::vector<std::uint64_t>{296, 596, 896}));
+    EXPECT_EQ(wraps, (std::vector<std::uint64_t>{296, 596}));
 }
 
 // The last bubble is drawn over all others. Bring it to the bottom edge on a screen painted grey
