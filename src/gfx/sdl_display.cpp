@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <mutex>
@@ -249,7 +250,9 @@ public:
     Clock& clock() override { return clock_; }
 
 private:
+    friend class SdlClock;
     void service();
+    void serviceNextCall() { countdown_ = 1; }
     void pump();
     void take(const SDL_Event& event);
 
@@ -269,6 +272,10 @@ private:
     std::uint64_t nextPresent_ = 0;
     std::uint64_t nextPump_ = 0;
     std::uint64_t lastRead_ = 0;
+    // The cap bounds the delay when passes suddenly get slow: 256 passes of a heavy screen
+    // step (about 0.1 ms) are a few tens of ms. After a sleep, a box or a wait the next call
+    // reads the clock at once.
+    static constexpr unsigned kMaxStride = 256;
     unsigned stride_ = 1;
     unsigned countdown_ = 1;
 };
@@ -277,6 +284,7 @@ void SdlClock::sleep(std::uint32_t ms)
 {
     display_.present();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    display_.serviceNextCall();
 }
 
 SdlDisplay::~SdlDisplay()
@@ -367,8 +375,12 @@ void SdlDisplay::service()
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t since = now - lastRead_;
     lastRead_ = now;
-    if (since < pumpTicks_ / 4 && stride_ < 4096) stride_ *= 2;
-    else if (since > pumpTicks_ && stride_ > 1) stride_ /= 2;
+    if (since < pumpTicks_ / 4) {
+        if (stride_ < kMaxStride) stride_ *= 2;
+    } else if (since > pumpTicks_) {
+        // Passes got slower (another screen): aim straight at one read per millisecond.
+        stride_ = static_cast<unsigned>(std::max<std::uint64_t>(1, stride_ * pumpTicks_ / since));
+    }
     countdown_ = stride_;
 
     if (now >= nextPump_) {
@@ -420,6 +432,7 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
     const int timeout = maxMs == UINT32_MAX ? -1 : static_cast<int>(maxMs > INT_MAX ? INT_MAX : maxMs);
     if (SDL_WaitEventTimeout(&event, timeout) == 1) take(event);
     pump();
+    serviceNextCall();
 }
 
 int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_view caption,
@@ -460,6 +473,7 @@ int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_vi
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
+    serviceNextCall();
     return IDOK;
 }
 

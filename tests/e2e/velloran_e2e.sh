@@ -6,6 +6,8 @@
 #
 # CASE is one of
 #   greeting          800x600: window over the screen, greeting box, Return, screen 0, ESC
+#   keys              800x600: after the greeting keys step to the sprite screen (slow passes,
+#                     sleeps), which is drawn; a further key, then ESC still ends it within 2 s
 #   wrong-resolution  1024x768: the "Wrong Resolution" box, Return, the program ends
 #   sigterm           SIGTERM with the greeting open, and again while drawing: status 0, no
 #                     window left behind
@@ -171,6 +173,25 @@ greeting)
     wait_for 5 box_gone "$box" || fail "Return did not close the greeting"
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing on a cleared screen after the greeting"
     app_ended && fail "the program ended after the greeting"
+    xdotool windowfocus "$main" key Escape
+    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+    ;;
+keys)
+    start_xvfb 800x600
+    start_app
+    wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
+    main=$found
+    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\""
+    xdotool windowfocus "$found" key Return
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
+    for _ in 1 2 3 4 5; do xdotool windowfocus "$main" key space; done
+    # The pictures bring hundreds of colours; the screens before them a few dozen at most.
+    pictures() { screenshot "$work/now.png" && (($(convert "$work/now.png" -format %k info:) > 200)); }
+    wait_for 5 pictures || fail "no pictures drawn on screen 5"
+    sleep 0.5
+    xdotool windowfocus "$main" key space
+    sleep 0.5
     xdotool windowfocus "$main" key Escape
     wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
     expect_status 0
