@@ -49,13 +49,13 @@ const Target& targetOf(DcObject& dc)
 
 PenSpec penOf(const DcObject& dc)
 {
-    if (const PenObject* p = table().getSelected<PenObject>(dc.pen)) return p->spec;
+    if (const PenObject* p = table().getSelected<PenObject>(dc.pen)) return p->look;
     return {0, 1, true};
 }
 
 BrushSpec brushOf(const DcObject& dc)
 {
-    if (const BrushObject* b = table().getSelected<BrushObject>(dc.brush)) return b->spec;
+    if (const BrushObject* b = table().getSelected<BrushObject>(dc.brush)) return b->look;
     return {0, true};
 }
 
@@ -424,11 +424,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     DcObject* dc = table().get<DcObject>(hdc);
     const BrushObject* b = table().get<BrushObject>(brush);
     if (!dc || !b || !rect) return 0;
-    if (b->spec.none) return 1;
+    if (b->look.none) return 1;
     const Target t = targetOf(*dc);
     if (!t.drawable()) return 1;
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
-    gdi().raster.fillRect(*t.surface, t.clip, box, b->spec.colour);
+    gdi().raster.fillRect(*t.surface, t.clip, box, b->look.colour);
     return 1;
 }

@@ -16,11 +16,11 @@
 namespace gfx {
 
 struct BrushObject {
-    BrushSpec spec;
+    BrushSpec look;
 };
 
 struct PenObject {
-    PenSpec spec;
+    PenSpec look;
 };
 
 struct BitmapObject {
