@@ -309,7 +309,10 @@ bool SdlDisplay::open(std::string& whyNot)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     const bool ok = initQuietly();
     initialised_ = true;  // SDL_Quit is due even after a failed SDL_Init
-    if (!ok) return fail("no X11 or Wayland display");
+    if (!ok) {
+        whyNot = std::string("no X11 or Wayland display (") + SDL_GetError() + ")";
+        return false;
+    }
 
     // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
     const char* driver = SDL_GetCurrentVideoDriver();
