@@ -1,0 +1,292 @@
+// velloran-frames run as a user runs it: its argument checks, the pictures it writes, their
+// seeds and sizes, and what an install puts where.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "gfx/resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // exit status, -1 when killed
+    std::string err;
+};
+
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 2);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Outcome o;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) o.err.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+Outcome frames(const std::vector<std::string>& args) { return runProgram(VELLORAN_FRAMES, args); }
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colourType = -1;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top down
+
+    [[nodiscard]] std::uint32_t at(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) * 3;
+        return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+    }
+};
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<Png> readPng(const fs::path& path)
+{
+    const std::string bytes = slurp(path);
+    // The header as written: signature, then IHDR with width, height, depth and colour type.
+    if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    Png png;
+    png.bitDepth = static_cast<unsigned char>(bytes[24]);
+    png.colourType = static_cast<unsigned char>(bytes[25]);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return std::nullopt;
+    return png;
+}
+
+constexpr std::uint32_t kGreetingBlue = 0x0000C8;
+
+class Frames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "frames-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Writes the screen after `passes` passes and reads it back.
+    std::optional<Png> shot(int screen, int passes, int seed, const std::string& name = "shot.png")
+    {
+        const Outcome o = frames({"--screen", std::to_string(screen), "--passes",
+                                  std::to_string(passes), "--seed", std::to_string(seed), "--out",
+                                  (dir / name).string()});
+        EXPECT_EQ(o.status, 0) << o.err;
+        return readPng(dir / name);
+    }
+
+    fs::path dir;
+};
+
+// --- bad arguments ---
+
+struct BadArgs {
+    const char* what;
+    std::vector<std::string> args;  // "@" is replaced by a file in the test's folder
+};
+
+class FramesBadArgs : public Frames, public ::testing::WithParamInterface<BadArgs> {};
+
+TEST_P(FramesBadArgs, SaysWhatIsWrongOnOneLineExitsTwoAndWritesNothing)
+{
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& a : args)
+        if (a == "@") a = (dir / "out.png").string();
+        else if (a == "@dir") a = dir.string();
+    const Outcome o = frames(args);
+    EXPECT_EQ(o.status, 2) << o.err;
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_EQ(o.err.back(), '\n');
+    EXPECT_TRUE(fs::is_empty(dir)) << "left behind: " << fs::directory_iterator(dir)->path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesBadArgs,
+    ::testing::Values(
+        BadArgs{"UnknownOption", {"--frames", "3", "--out", "@"}},
+        BadArgs{"StrayWord", {"--out", "@", "extra"}},
+        BadArgs{"ScreenAboveSeven", {"--screen", "8", "--out", "@"}},
+        BadArgs{"ScreenNegative", {"--screen", "-1", "--out", "@"}},
+        BadArgs{"ScreenNotANumber", {"--screen", "two", "--out", "@"}},
+        BadArgs{"PassesNegative", {"--passes", "-5", "--out", "@"}},
+        BadArgs{"PassesTrailingJunk", {"--passes", "12x", "--out", "@"}},
+        BadArgs{"PassesEmpty", {"--passes=", "--out", "@"}},
+        BadArgs{"SeedNotANumber", {"--seed", "abc", "--out", "@"}},
+        BadArgs{"SeedNegative", {"--seed", "-3", "--out", "@"}},
+        BadArgs{"SizeWithoutHeight", {"--size", "800", "--out", "@"}},
+        BadArgs{"SizeZeroWidth", {"--size", "0x600", "--out", "@"}},
+        BadArgs{"SizeThreeParts", {"--size", "800x600x2", "--out", "@"}},
+        BadArgs{"MissingOut", {"--screen", "1"}},
+        BadArgs{"OutWithoutValue", {"--out"}},
+        BadArgs{"OutIsAFolder", {"--out", "@dir"}},
+        BadArgs{"OutInAMissingFolder", {"--out", "/nonexistent-velloran/x.png"}},
+        BadArgs{"SheetWithScreen", {"--sheet", "@", "--screen", "2"}},
+        BadArgs{"SheetAndOut", {"--sheet", "@", "--out", "@"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// --- pictures ---
+
+class FramesScreen : public Frames, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FramesScreen, WritesAnRgbPngOfTheScreenSizeAfterTheClear)
+{
+    const auto png = shot(GetParam(), 2, 1);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 800);
+    EXPECT_EQ(png->height, 600);
+    EXPECT_EQ(png->bitDepth, 8);
+    EXPECT_EQ(png->colourType, PNG_COLOR_TYPE_RGB);
+    // The first pass painted over the greeting's blue.
+    long blue = 0;
+    for (int y = 0; y < png->height; ++y)
+        for (int x = 0; x < png->width; ++x) blue += png->at(x, y) == kGreetingBlue;
+    EXPECT_LT(blue, 800L * 600 / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FramesScreen, ::testing::Range(0, 8));
+
+TEST_F(Frames, NoPassesShowsTheGreetingScreen)
+{
+    const auto png = shot(3, 0, 1);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->at(0, 0), 0x000000u);
+    EXPECT_EQ(png->at(1, 1), kGreetingBlue);
+    EXPECT_EQ(png->at(798, 598), kGreetingBlue);
+    EXPECT_EQ(png->at(799, 599), 0x000000u);
+}
+
+struct SeededScreen {
+    int screen;
+    int passes;
+};
+
+class FramesSeed : public Frames, public ::testing::WithParamInterface<SeededScreen> {};
+
+TEST_P(FramesSeed, SameSeedSameFileOtherSeedOtherPicture)
+{
+    const auto [screen, passes] = GetParam();
+    const auto a = shot(screen, passes, 1, "a.png");
+    const auto b = shot(screen, passes, 1, "b.png");
+    const auto c = shot(screen, passes, 2, "c.png");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(slurp(dir / "a.png"), slurp(dir / "b.png"));
+    if (std::all_of(a->rgb.begin(), a->rgb.end(), [](std::uint8_t v) { return v == 0; }))
+        GTEST_SKIP() << "screen " << screen << " draws nothing yet";
+    EXPECT_NE(a->rgb, c->rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, FramesSeed,
+                         ::testing::Values(SeededScreen{4, 60}, SeededScreen{5, 20},
+                                           SeededScreen{7, 1}),
+                         [](const auto& info) { return "Screen" + std::to_string(info.param.screen); });
+
+TEST_F(Frames, OtherSizeWritesTheScreenBehindTheErrorBoxAndPrintsTheBox)
+{
+    const fs::path out = dir / "wrong.png";
+    const Outcome o = frames({"--size", "1024x768", "--out", out.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("Wrong Resolution"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("Please choose 800 * 600 pixels!    "), std::string::npos) << o.err;
+    const auto png = readPng(out);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 1024);
+    EXPECT_EQ(png->height, 768);
+    EXPECT_EQ(png->at(0, 0), 0x000000u);
+    EXPECT_EQ(png->at(1, 1), kGreetingBlue);
+    EXPECT_EQ(png->at(1022, 766), kGreetingBlue);
+}
+
+// --- install ---
+
+TEST_F(Frames, InstallPutsBinariesDesktopEntryAndIconsFromResource102)
+{
+    const Outcome o = runProgram(VELLORAN_CMAKE, {"--install", VELLORAN_BUILD_DIR, "--prefix", dir.string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    for (const char* bin : {"bin/velloran", "bin/velloran-frames"}) {
+        EXPECT_TRUE(fs::is_regular_file(dir / bin)) << bin;
+        EXPECT_EQ(::access((dir / bin).c_str(), X_OK), 0) << bin;
+    }
+    std::istringstream entry(slurp(dir / "share/applications/velloran.desktop"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(entry, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[Desktop Entry]");
+    const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    EXPECT_TRUE(has("Type=Application"));
+    EXPECT_TRUE(has("Exec=velloran"));
+    EXPECT_TRUE(has("Icon=velloran"));
+    const auto categories = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Categories=", 0) == 0; });
+    ASSERT_NE(categories, lines.end());
+    EXPECT_TRUE(categories->find("Screensaver;") != std::string::npos ||
+                categories->find("Amusement;") != std::string::npos)
+        << *categories;
+
+    const gfx::ResourceEntry* icon = gfx::findResource(102, gfx::ResourceType::Icon);
+    ASSERT_NE(icon, nullptr);
+    for (const int size : {16, 32}) {
+        const std::string s = std::to_string(size);
+        const auto png = readPng(dir / ("share/icons/hicolor/" + s + "x" + s + "/apps/velloran.png"));
+        ASSERT_TRUE(png) << size;
+        const auto want = gfx::decodeIcon({icon->data, icon->size}, size);
+        ASSERT_TRUE(want);
+        ASSERT_EQ(png->width, size);
+        ASSERT_EQ(png->height, size);
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) wrong += png->at(x, y) != want->at(x, y);
+        EXPECT_EQ(wrong, 0) << size;
+    }
+}
+
+}  // namespace
