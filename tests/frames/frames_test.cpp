@@ -221,8 +221,6 @@ TEST_P(FramesSeed, SameSeedSameFileOtherSeedOtherPicture)
     const auto c = shot(screen, passes, 2, "c.png");
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(slurp(dir / "a.png"), slurp(dir / "b.png"));
-    if (std::all_of(a->rgb.begin(), a->rgb.end(), [](std::uint8_t v) { return v == 0; }))
-        GTEST_SKIP() << "screen " << screen << " draws nothing yet";
     EXPECT_NE(a->rgb, c->rgb);
 }
 
