@@ -70,7 +70,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                why = name + " needs a value";
+                why = name + (name == "--out" || name == "--sheet" ? " needs a file name" : " needs a value");
                 return std::nullopt;
             }
             value = args[++i];
