@@ -54,6 +54,9 @@ TEST_P(Soak, NothingGrows)
             EXPECT_EQ(ProgramRun::wnd()->m_nScreen, c.screen);
             EXPECT_EQ(gfx::liveObjectCount(), objectsAfterFirstLap);
             EXPECT_LE(residentKb() - residentAfterFirstLap, kMarginKb);
+            std::printf("soak %s: %llu passes, live objects %zu -> %zu, resident %ld kB -> %ld kB\n",
+                        c.name, static_cast<unsigned long long>(c.passes), objectsAfterFirstLap,
+                        gfx::liveObjectCount(), residentAfterFirstLap, residentKb());
             run.display.inputNow(ProgramRun::key(VK_ESCAPE));
         });
     });
