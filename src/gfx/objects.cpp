@@ -2,18 +2,6 @@
 
 namespace gfx {
 
-namespace {
-
-constexpr std::uint64_t kIndexBits = 24;
-constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
-
-HGDIOBJ encode(std::size_t index, std::uint32_t generation)
-{
-    const std::uint64_t v = (std::uint64_t{generation} << kIndexBits) | (index + 1);
-    return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(v));
-}
-
-}  // namespace
 
 ObjectTable::ObjectTable()
 {
@@ -33,9 +21,19 @@ ObjectTable::ObjectTable()
     };
     for (int i = 0; i < STOCK_COUNT; ++i) {
         stock_[i] = add(stocks[i]);
-        slots_[slotOf(stock_[i])].stock = true;
+        at(slotOf(stock_[i])).stock = true;
     }
 }
+
+namespace {
+
+HGDIOBJ encode(std::size_t index, std::uint32_t generation, std::uint64_t indexBits)
+{
+    const std::uint64_t v = (std::uint64_t{generation} << indexBits) | (index + 1);
+    return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(v));
+}
+
+}  // namespace
 
 HGDIOBJ ObjectTable::add(GdiObject object)
 {
@@ -44,50 +42,18 @@ HGDIOBJ ObjectTable::add(GdiObject object)
         index = freeList_.back();
         freeList_.pop_back();
     } else {
-        if (slots_.size() >= kIndexMask) return nullptr;
-        index = slots_.size();
-        slots_.emplace_back();
+        if (size_ >= kIndexMask) return nullptr;
+        index = size_++;
+        if (index >> kChunkBits >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
     }
-    Slot& s = slots_[index];
+    Slot& s = at(index);
     s.object = std::move(object);
     s.live = true;
     s.selections = 0;
     s.pendingDelete = false;
     s.wrapper = nullptr;
     ++live_;
-    return encode(index, s.generation);
-}
-
-ObjectTable::Slot* ObjectTable::slot(HGDIOBJ h)
-{
-    return const_cast<Slot*>(static_cast<const ObjectTable*>(this)->slot(h));
-}
-
-const ObjectTable::Slot* ObjectTable::slot(HGDIOBJ h) const
-{
-    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-    const std::uint64_t index1 = v & kIndexMask;
-    if (index1 == 0 || index1 > slots_.size()) return nullptr;
-    const Slot& s = slots_[index1 - 1];
-    if (!s.live || s.generation != static_cast<std::uint32_t>(v >> kIndexBits)) return nullptr;
-    return &s;
-}
-
-GdiObject* ObjectTable::lookup(HGDIOBJ h)
-{
-    Slot* s = slot(h);
-    return s && !s->pendingDelete ? &s->object : nullptr;
-}
-
-std::size_t ObjectTable::slotOf(HGDIOBJ h) const
-{
-    return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h)) & kIndexMask) - 1;
-}
-
-bool ObjectTable::isStock(HGDIOBJ h) const
-{
-    const Slot* s = slot(h);
-    return s && s->stock;
+    return encode(index, s.generation, kIndexBits);
 }
 
 HGDIOBJ ObjectTable::stock(int index) const
@@ -97,7 +63,7 @@ HGDIOBJ ObjectTable::stock(int index) const
 
 void ObjectTable::free(std::size_t index)
 {
-    Slot& s = slots_[index];
+    Slot& s = at(index);
     s.object = BrushObject{};  // drops pixels at once
     s.live = false;
     s.wrapper = nullptr;
@@ -129,23 +95,6 @@ void ObjectTable::release(HGDIOBJ h)
     Slot* s = slot(h);
     if (!s || s->stock || s->selections == 0) return;
     if (--s->selections == 0 && s->pendingDelete) free(slotOf(h));
-}
-
-void* ObjectTable::wrapper(HGDIOBJ h) const
-{
-    const Slot* s = slot(h);
-    return s ? s->wrapper : nullptr;
-}
-
-void ObjectTable::setWrapper(HGDIOBJ h, void* w)
-{
-    if (Slot* s = slot(h)) s->wrapper = w;
-}
-
-Gdi& gdi()
-{
-    static Gdi instance;
-    return instance;
 }
 
 }  // namespace gfx

@@ -1,11 +1,12 @@
 // The GDI object table: every pen, brush, bitmap and device context lives in one slot, reached
 // through a handle that carries the slot index and the slot's generation. A stale or made-up
-// handle therefore finds nothing. Creation and deletion are O(1) (a free list).
+// handle therefore finds nothing. Creation and deletion are O(1) (a free list), and so is a
+// lookup: the screens make thousands of them per step, so the lookups are inline.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -62,7 +63,11 @@ public:
 
     HGDIOBJ add(GdiObject object);
     // Null for a null, stale or deleted handle.
-    [[nodiscard]] GdiObject* lookup(HGDIOBJ h);
+    [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
+    {
+        Slot* s = slot(h);
+        return s && !s->pendingDelete ? &s->object : nullptr;
+    }
     template <class T>
     [[nodiscard]] T* get(HGDIOBJ h)
     {
@@ -77,7 +82,11 @@ public:
         Slot* s = slot(h);
         return s ? std::get_if<T>(&s->object) : nullptr;
     }
-    [[nodiscard]] bool isStock(HGDIOBJ h) const;
+    [[nodiscard]] bool isStock(HGDIOBJ h) const
+    {
+        const Slot* s = slot(h);
+        return s && s->stock;
+    }
     [[nodiscard]] HGDIOBJ stock(int index) const;
 
     // Deletes now, or once no context has it selected any more. Stock objects and invalid
@@ -94,11 +103,18 @@ public:
     [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
 
     // The framework's wrapper object attached to a handle, if any (opaque to the table).
-    void* wrapper(HGDIOBJ h) const;
-    void setWrapper(HGDIOBJ h, void* w);
+    void* wrapper(HGDIOBJ h) const
+    {
+        const Slot* s = slot(h);
+        return s ? s->wrapper : nullptr;
+    }
+    void setWrapper(HGDIOBJ h, void* w)
+    {
+        if (Slot* s = slot(h)) s->wrapper = w;
+    }
 
     // Slot index of a valid handle, for side tables indexed like the slots.
-    [[nodiscard]] std::size_t slotOf(HGDIOBJ h) const;
+    [[nodiscard]] static std::size_t slotOf(HGDIOBJ h) { return (bits(h) & kIndexMask) - 1; }
 
 private:
     struct Slot {
@@ -110,11 +126,37 @@ private:
         bool pendingDelete = false;
         void* wrapper = nullptr;
     };
-    [[nodiscard]] Slot* slot(HGDIOBJ h);
-    [[nodiscard]] const Slot* slot(HGDIOBJ h) const;
+    // A handle is (generation << kIndexBits) | (slot index + 1).
+    static constexpr std::uint64_t kIndexBits = 24;
+    static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+    static std::uint64_t bits(HGDIOBJ h)
+    {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
+    }
+    // Slots in fixed chunks: adding never moves the objects already there (contexts keep
+    // pointers to bitmaps' surfaces), and finding slot i is two loads.
+    static constexpr std::size_t kChunkBits = 8;
+    static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
+    Slot& at(std::size_t i) { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    const Slot& at(std::size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+
+    [[nodiscard]] Slot* slot(HGDIOBJ h)
+    {
+        return const_cast<Slot*>(static_cast<const ObjectTable*>(this)->slot(h));
+    }
+    [[nodiscard]] const Slot* slot(HGDIOBJ h) const
+    {
+        const std::uint64_t v = bits(h);
+        const std::uint64_t index1 = v & kIndexMask;
+        if (index1 == 0 || index1 > size_) return nullptr;
+        const Slot& s = at(index1 - 1);
+        if (!s.live || s.generation != static_cast<std::uint32_t>(v >> kIndexBits)) return nullptr;
+        return &s;
+    }
     void free(std::size_t index);
 
-    std::deque<Slot> slots_;  // a deque: adding never moves the objects already there
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::size_t size_ = 0;  // slots in use or on the free list
     std::vector<std::size_t> freeList_;
     std::size_t live_ = 0;
     HGDIOBJ stock_[STOCK_COUNT]{};
@@ -128,6 +170,10 @@ struct Gdi {
     // destroyed, a bitmap selected, another display installed), so contexts can keep theirs.
     std::uint64_t targetEpoch = 1;
 };
-Gdi& gdi();
+inline Gdi& gdi()
+{
+    static Gdi instance;
+    return instance;
+}
 
 }  // namespace gfx
