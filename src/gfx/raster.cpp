@@ -29,7 +29,7 @@ constexpr bool toMonoBit(Pixel p)
 // A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
 // are mostly short runs (a 3-pixel pen, an 11-pixel bubble), where a general fill spends more on
 // its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
-inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
+[[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
     const Pixel quad[4] = {v, v, v, v};
     if (n >= 4) {
@@ -126,6 +126,23 @@ void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
     // Now inside vis, so inside the int range.
     for (auto y = static_cast<int>(y0); y < y1; ++y)
         rows.fill(rows.row(y), static_cast<int>(x0), static_cast<int>(x1), v);
+}
+
+// An outlined rectangle wholly inside the visible area, so no span needs clipping (the caller
+// checks): pen bands at the top and bottom, and between them pen, brush, pen on each row. The
+// mosaic's squares and the hue sweep's boxes are all drawn here.
+template <class Rows>
+void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
+                     typename Rows::Value pen, typename Rows::Value brush, bool fill)
+{
+    for (int y = t; y < t + pw; ++y) rows.fill(rows.row(y), l, r, pen);
+    for (int y = t + pw; y < b - pw; ++y) {
+        const auto p = rows.row(y);
+        rows.fill(p, l, l + pw, pen);
+        if (fill) rows.fill(p, l + pw, r - pw, brush);
+        rows.fill(p, r - pw, r, pen);
+    }
+    for (int y = b - pw; y < b; ++y) rows.fill(rows.row(y), l, r, pen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,6 +484,11 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
         const i64 pw = std::max(pen.width, 1);
         if (r - l <= 2 * pw || bt - t <= 2 * pw) {
             fillClipped(rows, vis, l, t, r, bt, penV);
+            return;
+        }
+        if (l >= vis.left && t >= vis.top && r <= vis.right && bt <= vis.bottom) {
+            rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw), penV,
+                            brushV, !brush.none);
             return;
         }
         // The ring's top and bottom bands, then the rows between: pen, brush, pen. No pixel
