@@ -15,10 +15,13 @@ ObjectTable& table() { return gdi().objects; }
 
 using Target = DcTarget;
 
-Target computeTarget(const DcObject& dc)
+[[gnu::noinline]] Target computeTarget(const DcObject& dc)
 {
     Target t;
     if (dc.window) {
+        // Every pass opens fresh contexts on the one window: keep its last target for them.
+        Gdi& g = gdi();
+        if (g.windowTargetOf == dc.window && g.windowTargetEpoch == g.targetEpoch) return g.windowTarget;
         const std::optional<ClientArea> area = clientArea(dc.window);
         Display* display = currentDisplay();
         if (!area || !area->visible || !display) return t;
@@ -26,6 +29,9 @@ Target computeTarget(const DcObject& dc)
         t.originX = area->screenRect.left;
         t.originY = area->screenRect.top;
         t.clip = area->screenRect.intersect(t.surface->bounds());
+        g.windowTargetOf = dc.window;
+        g.windowTargetEpoch = g.targetEpoch;
+        g.windowTarget = t;
         return t;
     }
     // The default bitmap of a new memory context is shared by all of them: nothing draws on it.
@@ -37,7 +43,7 @@ Target computeTarget(const DcObject& dc)
     return t;
 }
 
-const Target& targetOf(DcObject& dc)
+inline const Target& targetOf(DcObject& dc)
 {
     const std::uint64_t epoch = gdi().targetEpoch;
     if (dc.targetEpoch != epoch) {
@@ -65,13 +71,17 @@ HDC newContext(HWND window)
 {
     ++g_contextsCreated;
     ObjectTable& t = table();
-    DcObject dc;
-    dc.window = window;
-    dc.pen = t.stock(BLACK_PEN);
-    dc.brush = t.stock(WHITE_BRUSH);
-    dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
+    // Made in its slot and filled in there: every pass opens two, and a local copied in was
+    // seen to stall on its own stores.
+    const HDC h = t.add(DcObject{});
+    DcObject* dc = t.get<DcObject>(h);
+    if (!dc) return nullptr;
+    dc->window = window;
+    dc->pen = t.stock(BLACK_PEN);
+    dc->brush = t.stock(WHITE_BRUSH);
+    dc->bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
     // All three are stock objects, which need no counting.
-    return t.add(std::move(dc));
+    return h;
 }
 
 BOOL freeContext(HDC hdc)
@@ -79,14 +89,16 @@ BOOL freeContext(HDC hdc)
     ObjectTable& t = table();
     DcObject* dc = t.get<DcObject>(hdc);
     if (!dc) return FALSE;
-    const DcObject copy = *dc;
-    if (BitmapObject* b = t.getSelected<BitmapObject>(copy.bitmap); b && b->selectedInto == hdc) {
+    const HGDIOBJ pen = dc->pen;
+    const HGDIOBJ brush = dc->brush;
+    const HGDIOBJ bitmap = dc->bitmap;
+    if (BitmapObject* b = t.getSelected<BitmapObject>(bitmap); b && b->selectedInto == hdc) {
         b->selectedInto = nullptr;
     }
     t.remove(hdc);
-    t.release(copy.pen);
-    t.release(copy.brush);
-    t.release(copy.bitmap);
+    t.release(pen);
+    t.release(brush);
+    t.release(bitmap);
     return TRUE;
 }
 
@@ -238,7 +250,10 @@ BOOL DeleteDC(HDC hdc) { return freeContext(hdc); }
 
 HDC GetDC(HWND hwnd)
 {
-    if (!clientArea(hwnd)) return nullptr;
+    // A window whose target is kept is alive: destroying one moves the epoch on.
+    const Gdi& g = gdi();
+    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == g.targetEpoch;
+    if (!known && !clientArea(hwnd)) return nullptr;
     return newContext(hwnd);
 }
 
@@ -313,14 +328,18 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return CLR_INVALID;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     const int dx = x + t.originX;
     const int dy = y + t.originY;
     if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
         dy >= t.clip.bottom) {
         return CLR_INVALID;
     }
-    gdi().raster.setPixel(*t.surface, t.clip, dx, dy, toPixel(colour & 0x00FFFFFF));
+    // Inside the clip, so inside the surface: the orbit screens set nine pixels a pass.
+    if (t.surface->format() == PixelFormat::Xrgb32)
+        t.surface->row32(dy).data()[dx] = toPixel(colour & 0x00FFFFFF);
+    else
+        gdi().raster.setPixel(*t.surface, t.clip, dx, dy, toPixel(colour & 0x00FFFFFF));
     return colour & 0x00FFFFFF;
 }
 
@@ -328,7 +347,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return CLR_INVALID;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     const int dx = x + t.originX;
     const int dy = y + t.originY;
     if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
@@ -344,9 +363,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
     const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
+    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
     gdi().raster.rectangle(*t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
     return TRUE;
 }
@@ -355,9 +375,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
     const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
+    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
     gdi().raster.ellipse(*t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
     return TRUE;
 }
@@ -369,7 +390,7 @@ BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, L
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
     if (!(options & ETO_OPAQUE) || !rect) return TRUE;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
@@ -385,7 +406,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     bool known = false;
     const RasterOp op = ropOf(rop, known);
     if (!known) return FALSE;
-    const Target to = targetOf(*d);
+    const Target& to = targetOf(*d);
     if (!to.drawable()) return TRUE;
     BlitColours colours;
     colours.dstBackground = toPixel(d->bkColor);
@@ -396,7 +417,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     if (needsSource(op)) {
         DcObject* s = t.get<DcObject>(src);
         if (!s) return FALSE;
-        const Target st = targetOf(*s);
+        const Target& st = targetOf(*s);
         if (!st.drawable()) return TRUE;
         colours.srcBackground = toPixel(s->bkColor);
         from = st.surface;
@@ -425,7 +446,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const BrushObject* b = table().get<BrushObject>(brush);
     if (!dc || !b || !rect) return 0;
     if (b->look.none) return 1;
-    const Target t = targetOf(*dc);
+    const Target& t = targetOf(*dc);
     if (!t.drawable()) return 1;
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);

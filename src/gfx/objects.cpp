@@ -35,19 +35,22 @@ HGDIOBJ encode(std::size_t index, std::uint32_t generation, std::uint64_t indexB
 
 }  // namespace
 
-HGDIOBJ ObjectTable::add(GdiObject object)
+std::size_t ObjectTable::newSlot()
 {
-    std::size_t index;
     if (!freeList_.empty()) {
-        index = freeList_.back();
+        const std::size_t index = freeList_.back();
         freeList_.pop_back();
-    } else {
-        if (size_ >= kIndexMask) return nullptr;
-        index = size_++;
-        if (index >> kChunkBits >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        return index;
     }
+    if (size_ >= kIndexMask) return kNoSlot;
+    const std::size_t index = size_++;
+    if (index >> kChunkBits >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    return index;
+}
+
+HGDIOBJ ObjectTable::activate(std::size_t index)
+{
     Slot& s = at(index);
-    s.object = std::move(object);
     s.live = true;
     s.selections = 0;
     s.pendingDelete = false;
@@ -64,7 +67,8 @@ HGDIOBJ ObjectTable::stock(int index) const
 void ObjectTable::free(std::size_t index)
 {
     Slot& s = at(index);
-    s.object = BrushObject{};  // drops pixels at once
+    // A bitmap's pixels go at once; the other kinds hold nothing worth dropping.
+    if (std::holds_alternative<BitmapObject>(s.object)) s.object = BrushObject{};
     s.live = false;
     s.wrapper = nullptr;
     // Generation 0 never occurs, so a handle value never repeats within 2^32 reuses.
@@ -83,18 +87,6 @@ bool ObjectTable::remove(HGDIOBJ h)
     }
     free(slotOf(h));
     return true;
-}
-
-void ObjectTable::retain(HGDIOBJ h)
-{
-    if (Slot* s = slot(h); s && !s->stock) ++s->selections;
-}
-
-void ObjectTable::release(HGDIOBJ h)
-{
-    Slot* s = slot(h);
-    if (!s || s->stock || s->selections == 0) return;
-    if (--s->selections == 0 && s->pendingDelete) free(slotOf(h));
 }
 
 }  // namespace gfx

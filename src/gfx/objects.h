@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -61,7 +62,19 @@ class ObjectTable {
 public:
     ObjectTable();
 
-    HGDIOBJ add(GdiObject object);
+    // Null when the table is full.
+    template <class T>
+    HGDIOBJ add(T&& object)
+    {
+        const std::size_t index = newSlot();
+        if (index == kNoSlot) return nullptr;
+        using Object = std::decay_t<T>;
+        if constexpr (std::is_same_v<Object, GdiObject>)
+            at(index).object = std::forward<T>(object);
+        else
+            at(index).object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
+        return activate(index);
+    }
     // Null for a null, stale or deleted handle.
     [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
     {
@@ -95,8 +108,16 @@ public:
     // A context selects or deselects an object: a deletion asked for meanwhile waits for the
     // last deselection.
     // Stock objects are never deleted, so they are not counted.
-    void retain(HGDIOBJ h);
-    void release(HGDIOBJ h);
+    void retain(HGDIOBJ h)
+    {
+        if (Slot* s = slot(h); s && !s->stock) ++s->selections;
+    }
+    void release(HGDIOBJ h)
+    {
+        Slot* s = slot(h);
+        if (!s || s->stock || s->selections == 0) return;
+        if (--s->selections == 0 && s->pendingDelete) free(slotOf(h));
+    }
 
     // Objects alive, stock objects included; stockCount() of them are stock.
     [[nodiscard]] std::size_t liveCount() const { return live_; }
@@ -154,6 +175,9 @@ private:
         return &s;
     }
     void free(std::size_t index);
+    static constexpr std::size_t kNoSlot = ~std::size_t{0};
+    std::size_t newSlot();  // kNoSlot when full
+    HGDIOBJ activate(std::size_t index);
 
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::size_t size_ = 0;  // slots in use or on the free list
@@ -169,6 +193,10 @@ struct Gdi {
     // Moves on whenever a context's target may have changed (a window shown, hidden, created or
     // destroyed, a bitmap selected, another display installed), so contexts can keep theirs.
     std::uint64_t targetEpoch = 1;
+    // The last window target worked out, valid while the epoch stays.
+    HWND windowTargetOf = nullptr;
+    std::uint64_t windowTargetEpoch = 0;
+    DcTarget windowTarget;
 };
 inline Gdi& gdi()
 {

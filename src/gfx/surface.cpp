@@ -27,32 +27,6 @@ Surface::Surface(int width, int height, PixelFormat format) : format_(format)
     data_.assign(stride_ * static_cast<std::size_t>(height), 0);
 }
 
-std::span<Pixel> Surface::row32(int y)
-{
-    if (format_ != PixelFormat::Xrgb32 || y < 0 || y >= height_) return {};
-    return {reinterpret_cast<Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
-            static_cast<std::size_t>(width_)};
-}
-
-std::span<const Pixel> Surface::row32(int y) const
-{
-    if (format_ != PixelFormat::Xrgb32 || y < 0 || y >= height_) return {};
-    return {reinterpret_cast<const Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
-            static_cast<std::size_t>(width_)};
-}
-
-std::span<std::uint8_t> Surface::rowMono(int y)
-{
-    if (format_ != PixelFormat::Mono1 || y < 0 || y >= height_) return {};
-    return {data_.data() + stride_ * static_cast<std::size_t>(y), stride_};
-}
-
-std::span<const std::uint8_t> Surface::rowMono(int y) const
-{
-    if (format_ != PixelFormat::Mono1 || y < 0 || y >= height_) return {};
-    return {data_.data() + stride_ * static_cast<std::size_t>(y), stride_};
-}
-
 Pixel Surface::at(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

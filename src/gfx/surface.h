@@ -77,11 +77,29 @@ public:
     [[nodiscard]] int bitsPerPixel() const { return format_ == PixelFormat::Xrgb32 ? 32 : 1; }
 
     // Xrgb32 rows (empty span on a Mono1 surface or a row outside the surface).
-    [[nodiscard]] std::span<Pixel> row32(int y);
-    [[nodiscard]] std::span<const Pixel> row32(int y) const;
+    [[nodiscard]] std::span<Pixel> row32(int y)
+    {
+        if (format_ != PixelFormat::Xrgb32 || y < 0 || y >= height_) return {};
+        return {reinterpret_cast<Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
+                static_cast<std::size_t>(width_)};
+    }
+    [[nodiscard]] std::span<const Pixel> row32(int y) const
+    {
+        if (format_ != PixelFormat::Xrgb32 || y < 0 || y >= height_) return {};
+        return {reinterpret_cast<const Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
+                static_cast<std::size_t>(width_)};
+    }
     // Mono1 rows as packed bytes, bit 7 of byte 0 is x = 0.
-    [[nodiscard]] std::span<std::uint8_t> rowMono(int y);
-    [[nodiscard]] std::span<const std::uint8_t> rowMono(int y) const;
+    [[nodiscard]] std::span<std::uint8_t> rowMono(int y)
+    {
+        if (format_ != PixelFormat::Mono1 || y < 0 || y >= height_) return {};
+        return {data_.data() + stride_ * static_cast<std::size_t>(y), stride_};
+    }
+    [[nodiscard]] std::span<const std::uint8_t> rowMono(int y) const
+    {
+        if (format_ != PixelFormat::Mono1 || y < 0 || y >= height_) return {};
+        return {data_.data() + stride_ * static_cast<std::size_t>(y), stride_};
+    }
 
     // Single-pixel access for tests and slow paths; out of bounds reads 0, writes nothing.
     // On a Mono1 surface a pixel is 0 or 1 (set and fill store any nonzero value as 1); on an
