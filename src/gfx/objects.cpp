@@ -44,7 +44,7 @@ std::size_t ObjectTable::newSlot()
     }
     if (size_ >= kIndexMask) return kNoSlot;
     const std::size_t index = size_++;
-    if (index >> kChunkBits >= chunks_.size()) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+    if (!chunks_[index >> kChunkBits]) chunks_[index >> kChunkBits] = std::make_unique<Slot[]>(kChunk);
     return index;
 }
 

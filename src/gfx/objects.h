@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -155,8 +156,9 @@ private:
         return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
     }
     // Slots in fixed chunks: adding never moves the objects already there (contexts keep
-    // pointers to bitmaps' surfaces), and finding slot i is two loads.
-    static constexpr std::size_t kChunkBits = 8;
+    // pointers to bitmaps' surfaces). The chunk pointers sit in the table itself, so finding
+    // slot i is two loads; the array spans every index a handle can carry.
+    static constexpr std::size_t kChunkBits = 10;
     static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
     Slot& at(std::size_t i) { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
     const Slot& at(std::size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
@@ -179,7 +181,8 @@ private:
     std::size_t newSlot();  // kNoSlot when full
     HGDIOBJ activate(std::size_t index);
 
-    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    static constexpr std::size_t kChunks = (kIndexMask + 1) >> kChunkBits;
+    std::array<std::unique_ptr<Slot[]>, kChunks> chunks_{};
     std::size_t size_ = 0;  // slots in use or on the free list
     std::vector<std::size_t> freeList_;
     std::size_t live_ = 0;
