@@ -110,10 +110,6 @@ void CScreenWnd::BuildAngleTable()
     }
 }
 
-double CScreenWnd::SinAt(int i) { return m_sinTable[i]; }
-
-double CScreenWnd::CosAt(int i) { return m_cosTable[i]; }
-
 void CScreenWnd::OnTimer(UINT /*nIDEvent*/)
 {
     KillTimer(kGreetingTimer);

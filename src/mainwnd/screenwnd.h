@@ -19,8 +19,9 @@ public:
 
     int RandomScaled(int n);
     void BuildAngleTable();
-    double SinAt(int i);
-    double CosAt(int i);
+    // Inline: screen 1 reads 36 entries a pass.
+    double SinAt(int i) { return m_sinTable[i]; }
+    double CosAt(int i) { return m_cosTable[i]; }
 
     // The ball set (src/motion/ball_set.cpp): contact test, and one pass over the first count.
     bool BallsTouch(const CBall& a, const CBall& b);
