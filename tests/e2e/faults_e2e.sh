@@ -1,0 +1,419 @@
+#!/usr/bin/env bash
+# What the desktop can do to the show, on a real X server (Xvfb): no server, a server that dies,
+# a window manager's close, signals, ESC during the slow screens, a storm of real key presses,
+# and one run watched by valgrind's memcheck.
+#
+#   faults_e2e.sh VELLORAN CASE ARTEFACT_DIR [TOOL...]
+#
+# CASE is one of
+#   no-display-unset     DISPLAY unset: one line on stderr, status 1, within a second
+#   no-display-absent    DISPLAY names a server that is not there: the same
+#   server-killed        the X server killed while screen 0 draws: the program ends within 2 s,
+#                        status 1 to 125 (no signal, no core), one line on stderr
+#   server-killed-asleep the same while screen 7 sleeps its second
+#   wm-close             a window manager's close request (WM_DELETE_WINDOW) while drawing:
+#                        status 0 within 2 s; TOOL is the helper that sends it
+#   sigint               SIGINT with the greeting open, then while drawing: status 0 within 2 s
+#   sigterm-asleep       SIGTERM while screen 7 sleeps: status 0 right after the call
+#   esc-asleep           ESC while screen 7 sleeps: status 0 right after the call
+#   esc-bubbles          ESC while screen 4 draws: status 0 within 2 s
+#   key-storm            402 keys at once through xdotool: the show lands on screen 2 (two
+#                        balls), keeps drawing, and ESC ends it within 2 s
+#   memcheck             TOOL... is a memcheck command line; greeting, every screen for two
+#                        seconds, ESC: status 0 (memcheck found nothing), nothing on stderr
+# Every timing is printed ("figure: ..."). Exit status 0 on success, 77 when a needed tool is
+# missing (CTest reports a skip), 1 on failure; failures leave a screenshot, the window tree
+# and the program's output in ARTEFACT_DIR.
+set -u
+
+velloran=$(realpath "$1")
+case_name=$2
+artefacts=$3
+shift 3
+tool=("$@")
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+status=
+
+log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
+figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
+
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+stop_xvfb() {
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+}
+
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+screenshot() {  # screenshot FILE
+    xwd -root -silent | convert xwd:- "png:$1"
+}
+
+fail() {
+    log "FAILED: $*"
+    if [[ -n $xvfb_pid ]]; then
+        screenshot "$artefacts/$case_name-failure.png" 2>/dev/null &&
+            log "screenshot: $artefacts/$case_name-failure.png"
+        xwininfo -root -tree >"$artefacts/$case_name-windows.txt" 2>&1
+    fi
+    local f
+    for f in "$work"/{stderr,stdout,memcheck.*.log}; do
+        [[ -f $f ]] && cp "$f" "$artefacts/$case_name-${f##*/}.txt"
+    done
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.05
+    done
+}
+
+need_tools() {
+    local t
+    for t in "$@"; do
+        if ! command -v "$t" >/dev/null; then
+            log "skipped: $t is not installed"
+            exit 77
+        fi
+    done
+}
+
+start_xvfb() {
+    need_tools Xvfb xdotool xwininfo xwd convert
+    # Xvfb picks a free display number itself and writes it to the descriptor. Without
+    # -noreset it resets when its last client (a probe of ours) leaves, and refuses the
+    # connections that come in meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+# The program in the work folder (where a core file would land), with SIGINT at its default:
+# a script's background jobs start with it ignored. Under AddressSanitizer leak checking is off
+# here, as in velloran_e2e.sh: the X libraries keep allocations to the end.
+start_app() {  # start_app [WRAPPER...]
+    (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        exec env --default-signal=INT "$@" "$velloran" >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+# Gone or a zombie (kill -0 still succeeds on a zombie).
+app_ended() {
+    local state
+    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
+    [[ $state == Z* ]]
+}
+
+# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
+await_exit() {  # await_exit SECONDS START_MS WHAT
+    local deadline=$(($(now_ms) + $1 * 1000))
+    until app_ended; do
+        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
+        sleep 0.01
+    done
+    elapsed=$(($(now_ms) - $2))
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    figure "$3: status $status after $elapsed ms"
+}
+
+expect_status() {  # expect_status WANTED WHAT
+    [[ $status == "$1" ]] || fail "$2: exit status $status, wanted $1"
+}
+
+expect_quiet() {  # expect_quiet WHAT
+    [[ ! -s $work/stderr && ! -s $work/stdout ]] ||
+        fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
+}
+
+# Ids of the mapped windows named exactly NAME, with their geometry: "ID WxH+X+Y" per line.
+windows_named() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name=" \"$1\": " 'index($0, name) { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { print $1, $i; break } }' |
+        while read -r id geometry; do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $geometry"
+        done
+}
+find_cover() { found=$(windows_named Velloran | awk '$2 == "800x600+0+0" { print $1; exit }'); [[ -n $found ]]; }
+find_box() { found=$(windows_named Velloran | awk '$2 != "800x600+0+0" { print $1; exit }'); [[ -n $found ]]; }
+no_window() { [[ -z $(windows_named Velloran) ]]; }
+
+pixel() {  # pixel FILE X Y -> "R,G,B"
+    convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+
+colours() { convert "$1" -format %c histogram:info:; }
+
+# Screen 0 is up: no blue of the greeting left and moon 1's red dots.
+screen0_drawing() {
+    screenshot "$work/now.png" || return 1
+    local c
+    c=$(colours "$work/now.png")
+    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
+}
+
+# Screen 2 alone: black, the red ball and the blue ball, nothing else.
+two_balls() {
+    screenshot "$work/now.png" || return 1
+    local c
+    c=$(colours "$work/now.png")
+    [[ $(wc -l <<<"$c") == 3 && $c == *"(0,0,0)"* && $c == *"(255,0,0)"* && $c == *"(0,0,200)"* ]]
+}
+
+# Screen 7's grid: black gaps at the left margin, between columns and along the bottom, colour
+# inside the first, a middle and the last square.
+mosaic() {
+    screenshot "$work/now.png" || return 1
+    local p
+    for p in "2 10" "27 10" "400 597"; do [[ $(pixel "$work/now.png" $p) == 0,0,0 ]] || return 1; done
+    for p in "15 10" "415 310" "790 585"; do [[ $(pixel "$work/now.png" $p) != 0,0,0 ]] || return 1; done
+}
+
+# The bubbles: thousands of colours soon after screen 4 comes up (the screens before it show a
+# few hundred at most in the same time).
+bubbles() {
+    screenshot "$work/now.png" || return 1
+    (($(convert "$work/now.png" -format %k info:) > 1000))
+}
+
+screen_hash() { xwd -root -silent | convert xwd:- -format %# info:; }  # of the pixels: xwd's padding varies
+
+# Waits for screen 7 to show a new grid: its next call then starts with a second's sleep. Sets
+# grid_ms to a moment no later than the change (the start of the last look that missed it).
+await_new_grid() {
+    local before now deadline=$(($(now_ms) + 5000))
+    before=$(screen_hash)
+    for (( ; ; )); do
+        now=$(now_ms)
+        [[ $(screen_hash) != "$before" ]] && break
+        ((now >= deadline)) && fail "screen 7 did not paint a new grid within 5 s"
+        grid_ms=$now
+    done
+}
+
+# ESC or a signal during screen 7's sleep: the program ends once the call has slept its second
+# and painted, not before and not much later.
+expect_after_the_call() {  # expect_after_the_call WHAT
+    local since_grid=$(($(now_ms) - grid_ms))
+    figure "$1: ended at most $since_grid ms after its call began"
+    ((since_grid >= 1000)) || fail "$1: ended before the call's second was over"
+    ((elapsed <= 1500)) || fail "$1: took $elapsed ms"
+}
+
+cover_or_ended() { find_cover || app_ended; }
+box_or_ended() { find_box || app_ended; }
+
+greet() {  # greet [SECONDS]: answers the greeting; sets main to the main window's id
+    wait_for "${1:-10}" cover_or_ended && ! app_ended || fail "no window \"Velloran\" covering the screen"
+    main=$found
+    wait_for "${1:-10}" box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
+    xdotool windowfocus "$found" key Return
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
+}
+
+keys() {  # keys N [KEY]: N presses of KEY (space) to the main window, as fast as xdotool goes
+    local list=()
+    for ((i = 0; i < $1; ++i)); do list+=("${2:-space}"); done
+    xdotool windowfocus "$main" key --delay 0 "${list[@]}"
+}
+
+to_mosaic() {
+    keys 7
+    wait_for 5 mosaic || fail "no grid of screen 7 after seven keys"
+}
+
+no_display() {  # no_display WHAT ENV...: the program without a server to talk to
+    local what=$1 start
+    shift
+    start=$(now_ms)
+    (cd "$work" && exec env -u WAYLAND_DISPLAY "$@" timeout 10 "$velloran" >"$work/stdout" 2>"$work/stderr")
+    status=$?
+    elapsed=$(($(now_ms) - start))
+    figure "$what: status $status after $elapsed ms"
+    expect_status 1 "$what"
+    ((elapsed < 1000)) || fail "$what: took $elapsed ms"
+    [[ ! -s $work/stdout ]] || fail "$what: output on stdout"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$what: stderr is not one line: $(cat "$work/stderr")"
+    grep -q '^velloran: cannot open the display: .' "$work/stderr" ||
+        fail "$what: stderr does not say so: $(cat "$work/stderr")"
+    log "$what: $(cat "$work/stderr")"
+}
+
+server_killed() {  # server_killed WHAT: kills Xvfb, checks how the program ends
+    local start=$(now_ms)
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    await_exit 2 "$start" "$1"
+    ((status >= 1 && status <= 125)) || fail "$1: exit status $status (a signal or no failure)"
+    [[ -z $(find "$work" -maxdepth 1 -name 'core*') ]] || fail "$1: a core file was left"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$1: stderr is not one line: $(cat "$work/stderr")"
+    log "$1: stderr: $(cat "$work/stderr")"
+}
+
+case $case_name in
+no-display-unset)
+    no_display "DISPLAY unset" -u DISPLAY
+    ;;
+no-display-absent)
+    n=90
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    no_display "DISPLAY=:$n, no such server" DISPLAY=":$n"
+    ;;
+server-killed)
+    start_xvfb
+    start_app
+    greet
+    sleep 0.5
+    server_killed "server killed while screen 0 draws"
+    ;;
+server-killed-asleep)
+    start_xvfb
+    start_app
+    greet
+    to_mosaic
+    await_new_grid
+    server_killed "server killed while screen 7 sleeps"
+    ;;
+wm-close)
+    [[ -x ${tool[0]:-} ]] || { log "skipped: no helper to send WM_DELETE_WINDOW"; exit 77; }
+    start_xvfb
+    start_app
+    greet
+    sleep 0.5
+    start=$(now_ms)
+    "${tool[0]}" "$main" || fail "the close request could not be sent"
+    await_exit 2 "$start" "close request while drawing"
+    expect_status 0 "close request"
+    expect_quiet "close request"
+    wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
+    ;;
+sigint)
+    start_xvfb
+    start_app
+    wait_for 10 find_box || fail "no box captioned \"Velloran\""
+    start=$(now_ms)
+    kill -INT "$app_pid"
+    await_exit 2 "$start" "SIGINT with the greeting open"
+    expect_status 0 "SIGINT with the greeting open"
+    wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
+
+    start_app
+    greet
+    sleep 0.5
+    start=$(now_ms)
+    kill -INT "$app_pid"
+    await_exit 2 "$start" "SIGINT while drawing"
+    expect_status 0 "SIGINT while drawing"
+    expect_quiet "SIGINT while drawing"
+    ;;
+sigterm-asleep)
+    start_xvfb
+    start_app
+    greet
+    to_mosaic
+    await_new_grid
+    start=$(now_ms)
+    kill -TERM "$app_pid"
+    await_exit 3 "$start" "SIGTERM while screen 7 sleeps"
+    expect_status 0 "SIGTERM while screen 7 sleeps"
+    expect_after_the_call "SIGTERM while screen 7 sleeps"
+    ;;
+esc-asleep)
+    start_xvfb
+    start_app
+    greet
+    to_mosaic
+    await_new_grid
+    start=$(now_ms)
+    xdotool windowfocus "$main" key Escape
+    await_exit 3 "$start" "ESC while screen 7 sleeps"
+    expect_status 0 "ESC while screen 7 sleeps"
+    expect_after_the_call "ESC while screen 7 sleeps"
+    ;;
+esc-bubbles)
+    start_xvfb
+    start_app
+    greet
+    keys 4
+    wait_for 10 bubbles || fail "no bubbles after four keys"
+    start=$(now_ms)
+    xdotool windowfocus "$main" key Escape
+    await_exit 2 "$start" "ESC while screen 4 draws"
+    expect_status 0 "ESC while screen 4 draws"
+    ;;
+key-storm)
+    start_xvfb
+    start_app
+    greet
+    start=$(now_ms)
+    keys 402 a  # fifty rounds of the eight screens, then two more
+    figure "402 keys sent in $(($(now_ms) - start)) ms"
+    wait_for 30 two_balls || fail "not on screen 2 after 402 keys"
+    figure "on screen 2 $(($(now_ms) - start)) ms after the first key"
+    cp "$work/now.png" "$work/first.png"
+    sleep 1
+    two_balls || fail "left screen 2 without a key"
+    cmp -s "$work/now.png" "$work/first.png" && fail "screen 2 stopped moving"
+    start=$(now_ms)
+    xdotool windowfocus "$main" key Escape
+    await_exit 2 "$start" "ESC after the storm"
+    expect_status 0 "ESC after the storm"
+    ;;
+memcheck)
+    ((${#tool[@]} > 0)) || { log "skipped: no memcheck command"; exit 77; }
+    start_xvfb
+    start_app "${tool[@]}" --log-file="$work/memcheck.%p.log"
+    greet 60
+    for screen in 1 2 3 4 5 6 7; do
+        sleep 2
+        xdotool windowfocus "$main" key space
+    done
+    wait_for 20 mosaic || fail "no grid of screen 7 under memcheck"
+    sleep 1
+    start=$(now_ms)
+    xdotool windowfocus "$main" key Escape
+    await_exit 60 "$start" "ESC under memcheck"
+    # One log per process: the program's, and those of the children SDL forks (the message
+    # box's among them: if memcheck fails it, SDL says so on stderr).
+    for f in "$work"/memcheck.*.log; do
+        f=${f##*/memcheck.}
+        figure "memcheck of process ${f%.log}" \
+            "($(grep -m1 -o 'Parent PID: .*' "$work/memcheck.$f")):" \
+            "$(grep -m1 -o 'ERROR SUMMARY: .*' "$work/memcheck.$f");" \
+            "$(grep -m1 -o 'definitely lost: .*' "$work/memcheck.$f");" \
+            "$(grep -m1 -o 'suppressed: [0-9,]* bytes.*' "$work/memcheck.$f") of leaks suppressed"
+    done
+    expect_status 0 "the run under memcheck"
+    expect_quiet "the run under memcheck"
+    ;;
+*)
+    log "unknown case"
+    exit 2
+    ;;
+esac
+log passed
