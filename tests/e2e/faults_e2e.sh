@@ -27,6 +27,7 @@
 set -u
 
 velloran=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 case_name=$2
 artefacts=$3
 shift 3
@@ -246,11 +247,15 @@ to_mosaic() {
     wait_for 5 mosaic || fail "no grid of screen 7 after seven keys"
 }
 
+# Under LeakSanitizer the one leak that SDL's probe for a display leaves in D-Bus is
+# suppressed (lsan.supp); anything of ours would still be reported, and fail the case.
 no_display() {  # no_display WHAT ENV...: the program without a server to talk to
     local what=$1 start
     shift
     start=$(now_ms)
-    (cd "$work" && exec env -u WAYLAND_DISPLAY "$@" timeout 10 "$velloran" >"$work/stdout" 2>"$work/stderr")
+    (cd "$work" &&
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp:print_suppressions=0" \
+        exec env -u WAYLAND_DISPLAY "$@" timeout 10 "$velloran" >"$work/stdout" 2>"$work/stderr")
     status=$?
     elapsed=$(($(now_ms) - start))
     figure "$what: status $status after $elapsed ms"
