@@ -32,7 +32,16 @@ constexpr bool toMonoBit(Pixel p)
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
     const Pixel quad[4] = {v, v, v, v};
-    if (n >= 4) {
+    if (n >= 12) {
+        // Long runs: the stores between the two ends on 16-byte boundaries, so none of them
+        // straddles a cache line.
+        std::memcpy(p, quad, 16);
+        Pixel* const last = p + n - 4;
+        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                           ~std::uintptr_t{15});
+        for (; a < last; a += 4) std::memcpy(a, quad, 16);
+        std::memcpy(last, quad, 16);
+    } else if (n >= 4) {
         for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);
         std::memcpy(p + n - 4, quad, 16);
     } else if (n >= 2) {
@@ -143,6 +152,32 @@ void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
         rows.fill(p, r - pw, r, pen);
     }
     for (int y = b - pw; y < b; ++y) rows.fill(rows.row(y), l, r, pen);
+}
+
+// The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
+// of its stores here.
+void rectangleInside32(Pixel* p, std::size_t stride, int w, int h, int pw, Pixel pen, Pixel brush,
+                       bool fill)
+{
+    const auto n = static_cast<std::size_t>(w);
+    const auto side = static_cast<std::size_t>(pw);
+    int y = 0;
+    for (; y < pw; ++y, p += stride) fillPixels(p, n, pen);
+    if (pw == 1 && fill) {
+        // The mosaic's squares: a pen of one pixel is a plain store at each end, which runs
+        // twice as fast as a run of runtime length.
+        for (; y < h - 1; ++y, p += stride) {
+            p[0] = pen;
+            fillPixels(p + 1, n - 2, brush);
+            p[n - 1] = pen;
+        }
+    }
+    for (; y < h - pw; ++y, p += stride) {
+        fillPixels(p, side, pen);
+        if (fill) fillPixels(p + side, n - 2 * side, brush);
+        fillPixels(p + n - side, side, pen);
+    }
+    for (; y < h; ++y, p += stride) fillPixels(p, n, pen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,8 +522,13 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
             return;
         }
         if (l >= vis.left && t >= vis.top && r <= vis.right && bt <= vis.bottom) {
-            rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw), penV,
-                            brushV, !brush.none);
+            if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
+                rectangleInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel), b.width(),
+                                  b.height(), static_cast<int>(pw), penV, brushV, !brush.none);
+            } else {
+                rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw),
+                                penV, brushV, !brush.none);
+            }
             return;
         }
         // The ring's top and bottom bands, then the rows between: pen, brush, pen. No pixel
