@@ -294,6 +294,32 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
     }
 }
 
+// A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
+// checks), stepping a row pointer. A small one (the bubbles) writes each row as one pen run with
+// the brush run over its middle: two short runs cost less than three, and under a plain fill the
+// pixels come out the same. A large one writes pen, brush, pen.
+void ellipseInside32(Pixel* p, std::size_t stride, int w, int h,
+                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
+{
+    constexpr int kSmall = 16;
+    for (int r = 0; r < h; ++r, p += stride) {
+        const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
+        const int outer = row.outer;
+        const int inner = row.inner;
+        if (2 * outer >= w) continue;
+        if (2 * inner >= w) {
+            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
+        } else if (w <= kSmall) {
+            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
+            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+        } else {
+            if (inner > outer) fillPixels(p + outer, static_cast<std::size_t>(inner - outer), pen);
+            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+            if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Raster operations, instantiated per operation so none is chosen per pixel.
 
@@ -569,6 +595,14 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
         if (e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide) {
             const auto& entry = cache_->lookup(e);
             const auto* cached = entry.rows.data();
+            if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
+                if (!brush.none && b.left >= vis.left && b.top >= vis.top &&
+                    b.right <= vis.right && b.bottom <= vis.bottom) {
+                    ellipseInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel),
+                                    b.width(), b.height(), cached, penV, brushV);
+                    return;
+                }
+            }
             drawEllipseRows(rows, vis, b.left, b.top, e,
                             [cached](i64 r) { return cached[r]; }, penV, brushV, !brush.none);
         } else {
