@@ -158,6 +158,12 @@ extern "C" void boxChildStarts()
     if (parent == 0) return;
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(0);  // the parent went before the line above
+    // The box's own connection breaks with ours when the X server dies; the program says so
+    // once, not once per process.
+    if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
 }
 
 class SignalsEndTheProgram {

@@ -11,6 +11,8 @@
 #   server-killed        the X server killed while screen 0 draws: the program ends within 2 s,
 #                        status 1 to 125 (no signal, no core), one line on stderr
 #   server-killed-asleep the same while screen 7 sleeps its second
+#   server-killed-box    the same while the greeting box is open (its own process and X
+#                        connection die too: still one line)
 #   wm-close             a window manager's close request (WM_DELETE_WINDOW) while drawing:
 #                        status 0 within 2 s; TOOL is the helper that sends it
 #   sigint               SIGINT with the greeting open, then while drawing: status 0 within 2 s
@@ -303,6 +305,13 @@ server-killed-asleep)
     to_mosaic
     await_new_grid
     server_killed "server killed while screen 7 sleeps"
+    ;;
+server-killed-box)
+    start_xvfb
+    start_app
+    wait_for 10 box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
+    sleep 0.3
+    server_killed "server killed with the greeting open"
     ;;
 wm-close)
     [[ -x ${tool[0]:-} ]] || { log "skipped: no helper to send WM_DELETE_WINDOW"; exit 77; }
