@@ -239,7 +239,7 @@ greet() {  # greet [SECONDS]: answers the greeting; sets main to the main window
 }
 
 keys() {  # keys N [KEY]: N presses of KEY (space) to the main window, as fast as xdotool goes
-    local list=()
+    local list=() i
     for ((i = 0; i < $1; ++i)); do list+=("${2:-space}"); done
     xdotool windowfocus "$main" key --delay 0 "${list[@]}"
 }
@@ -271,7 +271,8 @@ no_display() {  # no_display WHAT ENV...: the program without a server to talk t
 }
 
 server_killed() {  # server_killed WHAT: kills Xvfb, checks how the program ends
-    local start=$(now_ms)
+    local start
+    start=$(now_ms)
     kill -KILL "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=
@@ -403,7 +404,7 @@ memcheck)
     start_xvfb
     start_app "${tool[@]}" --log-file="$work/memcheck.%p.log"
     greet 60
-    for screen in 1 2 3 4 5 6 7; do
+    for _ in 1 2 3 4 5 6 7; do
         sleep 2
         xdotool windowfocus "$main" key space
     done
