@@ -78,8 +78,9 @@ need_tools() {
 
 start_xvfb() {  # start_xvfb WIDTHxHEIGHT
     need_tools Xvfb xdotool xwininfo xwd convert
-    # Xvfb picks a free display number itself and writes it to the descriptor.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" \
+    # Xvfb picks a free display number itself and writes it to the descriptor; -noreset keeps it
+    # taking connections while the last client is leaving (it resets meanwhile otherwise).
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
