@@ -130,7 +130,8 @@ void printTable(const std::map<std::string, Figure>& f)
 
     if (auto o = get("BM_OrbitsRadianIdlePass"), s = get("BM_OrbitsRadian36SinCos"); o && s)
         row("screen 0 whole idle pass", ns(o->ns), "36 sin/cos " + ns(s->ns),
-            "+" + ns(o->ns - s->ns), "<= sin/cos + 150 ns", o->ns <= s->ns + 150);
+            (o->ns >= s->ns ? "+" + ns(o->ns - s->ns) : "-" + ns(s->ns - o->ns)),
+            "<= sin/cos + 150 ns", o->ns <= s->ns + 150);
     else
         row("screen 0 whole idle pass", missing, "", "", "", std::nullopt);
 
