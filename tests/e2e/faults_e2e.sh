@@ -40,7 +40,6 @@ xvfb_pid=
 app_pid=
 status=
 
-log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
 figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
 
 cleanup() {
@@ -53,66 +52,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-stop_xvfb() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    fi
-}
-
-now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
-
-screenshot() {  # screenshot FILE
-    xwd -root -silent | convert xwd:- "png:$1"
-}
-
-fail() {
-    log "FAILED: $*"
-    if [[ -n $xvfb_pid ]]; then
-        screenshot "$artefacts/$case_name-failure.png" 2>/dev/null &&
-            log "screenshot: $artefacts/$case_name-failure.png"
-        xwininfo -root -tree >"$artefacts/$case_name-windows.txt" 2>&1
-    fi
-    local f
-    for f in "$work"/{stderr,stdout,memcheck.*.log}; do
-        [[ -f $f ]] && cp "$f" "$artefacts/$case_name-${f##*/}.txt"
-    done
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.05
-    done
-}
-
-need_tools() {
-    local t
-    for t in "$@"; do
-        if ! command -v "$t" >/dev/null; then
-            log "skipped: $t is not installed"
-            exit 77
-        fi
-    done
-}
-
-start_xvfb() {
-    need_tools Xvfb xdotool xwininfo xwd convert
-    # Xvfb picks a free display number itself and writes it to the descriptor. Without
-    # -noreset it resets when its last client (a probe of ours) leaves, and refuses the
-    # connections that come in meanwhile.
-    Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
-    export DISPLAY=":$(head -n1 "$work/display")"
-    wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-}
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
 
 # The program in the work folder (where a core file would land), with SIGINT at its default:
 # a script's background jobs start with it ignored. Under AddressSanitizer leak checking is off
@@ -121,13 +62,6 @@ start_app() {  # start_app [WRAPPER...]
     (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         exec env --default-signal=INT "$@" "$velloran" >"$work/stdout" 2>"$work/stderr") &
     app_pid=$!
-}
-
-# Gone or a zombie (kill -0 still succeeds on a zombie).
-app_ended() {
-    local state
-    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
-    [[ $state == Z* ]]
 }
 
 # Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
@@ -153,31 +87,8 @@ expect_quiet() {  # expect_quiet WHAT
         fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
 }
 
-# Ids of the mapped windows named exactly NAME, with their geometry: "ID WxH+X+Y" per line.
-windows_named() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name=" \"$1\": " 'index($0, name) { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { print $1, $i; break } }' |
-        while read -r id geometry; do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $geometry"
-        done
-}
-find_cover() { found=$(windows_named Velloran | awk '$2 == "800x600+0+0" { print $1; exit }'); [[ -n $found ]]; }
-find_box() { found=$(windows_named Velloran | awk '$2 != "800x600+0+0" { print $1; exit }'); [[ -n $found ]]; }
 no_window() { [[ -z $(windows_named Velloran) ]]; }
 
-pixel() {  # pixel FILE X Y -> "R,G,B"
-    convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
-}
-
-colours() { convert "$1" -format %c histogram:info:; }
-
-# Screen 0 is up: no blue of the greeting left and moon 1's red dots.
-screen0_drawing() {
-    screenshot "$work/now.png" || return 1
-    local c
-    c=$(colours "$work/now.png")
-    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
-}
 
 # Screen 2 alone: black, the red ball and the blue ball, nothing else.
 two_balls() {

@@ -24,69 +24,19 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 
-log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
-
 cleanup() {
     if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
         kill "$app_pid" 2>/dev/null
         sleep 0.2
         kill -KILL "$app_pid" 2>/dev/null
     fi
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-screenshot() {  # screenshot FILE
-    xwd -root -silent | convert xwd:- "png:$1"
-}
-
-fail() {
-    log "FAILED: $*"
-    if [[ -n ${DISPLAY:-} && -n $xvfb_pid ]]; then
-        screenshot "$artefacts/$case_name-failure.png" 2>/dev/null &&
-            log "screenshot: $artefacts/$case_name-failure.png"
-        xwininfo -root -tree >"$artefacts/$case_name-windows.txt" 2>&1
-    fi
-    [[ -f $work/stderr ]] && cp "$work/stderr" "$artefacts/$case_name-stderr.txt"
-    [[ -f $work/stdout ]] && cp "$work/stdout" "$artefacts/$case_name-stdout.txt"
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.05
-    done
-}
-
-need_tools() {
-    local t
-    for t in "$@"; do
-        if ! command -v "$t" >/dev/null; then
-            log "skipped: $t is not installed"
-            exit 77
-        fi
-    done
-}
-
-start_xvfb() {  # start_xvfb WIDTHxHEIGHT
-    need_tools Xvfb xdotool xwininfo xwd convert
-    # Xvfb picks a free display number itself and writes it to the descriptor; -noreset keeps it
-    # taking connections while the last client is leaving (it resets meanwhile otherwise).
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
-    export DISPLAY=":$(head -n1 "$work/display")"
-    wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-}
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 
 # Under AddressSanitizer, leak checking is off for the program here: SDL's X11 libraries and
 # D-Bus keep allocations to the end, some in libraries SDL has already unloaded, so the
@@ -101,53 +51,7 @@ start_app() {
     app_pid=$!
 }
 
-# Ids of the mapped windows whose name is exactly NAME, with their geometry:
-# "ID WIDTHxHEIGHT+X+Y" per line.
-windows_named() {
-    xwininfo -root -tree 2>/dev/null |
-        awk -v name=" \"$1\": " 'index($0, name) { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { print $1, $i; break } }' |
-        while read -r id geometry; do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $geometry"
-        done
-}
-
-# The window named NAME that covers the whole WIDTHxHEIGHT screen.
-find_cover() {  # find_cover NAME SIZE -> sets found
-    found=$(windows_named "$1" | awk -v g="$2+0+0" '$2 == g { print $1; exit }')
-    [[ -n $found ]]
-}
-
-# A mapped window named NAME that is not the full-screen one.
-find_box() {  # find_box NAME SIZE -> sets found
-    found=$(windows_named "$1" | awk -v g="$2+0+0" '$2 != g { print $1; exit }')
-    [[ -n $found ]]
-}
-
 box_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-
-# Gone or a zombie (kill -0 still succeeds on a zombie).
-app_ended() {
-    local state
-    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
-    [[ $state == Z* ]]
-}
-
-# Colour of one pixel of a screenshot as "R,G,B" (0-255).
-pixel() {  # pixel FILE X Y
-    convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
-}
-
-# Screen 0 is up: no blue of the greeting left, black where none of its trails can reach (beside
-# the orbits, midway up the screen), and moon 1's red dots.
-screen0_drawing() {
-    screenshot "$work/now.png" || return 1
-    local colours p
-    colours=$(convert "$work/now.png" -format %c histogram:info:)
-    [[ $colours != *"(0,0,200)"* && $colours == *"(255,0,0)"* ]] || return 1
-    for p in "20 300" "100 300" "700 300" "780 300"; do
-        [[ $(pixel "$work/now.png" $p) == 0,0,0 ]] || return 1
-    done
-}
 
 expect_status() {  # expect_status WANTED: the app has ended; checks its exit status
     wait "$app_pid"

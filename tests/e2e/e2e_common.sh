@@ -1,0 +1,115 @@
+# What the end-to-end scripts share: a private Xvfb, waits with a limit, screenshots, finding the
+# program's windows and reading pixels. Sourced; the caller sets case_name, artefacts, work,
+# xvfb_pid and app_pid.
+
+log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
+
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+screenshot() {  # screenshot FILE
+    xwd -root -silent | convert xwd:- "png:$1"
+}
+
+# Keeps what shows why: a screenshot, the window tree and the program's output.
+fail() {
+    log "FAILED: $*"
+    if [[ -n ${DISPLAY:-} && -n $xvfb_pid ]]; then
+        screenshot "$artefacts/$case_name-failure.png" 2>/dev/null &&
+            log "screenshot: $artefacts/$case_name-failure.png"
+        xwininfo -root -tree >"$artefacts/$case_name-windows.txt" 2>&1
+    fi
+    local f
+    for f in "$work"/{stderr,stdout,memcheck.*.log}; do
+        [[ -f $f ]] && cp "$f" "$artefacts/$case_name-${f##*/}.txt"
+    done
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.05
+    done
+}
+
+need_tools() {
+    local t
+    for t in "$@"; do
+        if ! command -v "$t" >/dev/null; then
+            log "skipped: $t is not installed"
+            exit 77
+        fi
+    done
+}
+
+start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 800x600 by default
+    need_tools Xvfb xdotool xwininfo xwd convert
+    # Xvfb picks a free display number itself and writes it to the descriptor. Without
+    # -noreset it resets when its last client (a probe of ours) leaves, and refuses the
+    # connections that come in meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+stop_xvfb() {
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+}
+
+# Ids of the mapped windows whose name is exactly NAME, with their geometry:
+# "ID WIDTHxHEIGHT+X+Y" per line.
+windows_named() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name=" \"$1\": " 'index($0, name) { for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { print $1, $i; break } }' |
+        while read -r id geometry; do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $geometry"
+        done
+}
+
+# The window named NAME (Velloran) that covers the whole SIZE (800x600) screen; sets found.
+find_cover() {
+    found=$(windows_named "${1:-Velloran}" | awk -v g="${2:-800x600}+0+0" '$2 == g { print $1; exit }')
+    [[ -n $found ]]
+}
+
+# A mapped window named NAME (Velloran) that is not the full-screen one; sets found.
+find_box() {
+    found=$(windows_named "${1:-Velloran}" | awk -v g="${2:-800x600}+0+0" '$2 != g { print $1; exit }')
+    [[ -n $found ]]
+}
+
+# Gone or a zombie (kill -0 still succeeds on a zombie).
+app_ended() {
+    local state
+    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
+    [[ $state == Z* ]]
+}
+
+# Colour of one pixel of a screenshot as "R,G,B" (0-255).
+pixel() {  # pixel FILE X Y
+    convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:
+}
+
+colours() { convert "$1" -format %c histogram:info:; }
+
+# Screen 0 is up: no blue of the greeting left, black where none of its trails can reach (beside
+# the orbits, midway up the screen), and moon 1's red dots.
+screen0_drawing() {
+    screenshot "$work/now.png" || return 1
+    local c p
+    c=$(colours "$work/now.png")
+    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]] || return 1
+    for p in "20 300" "100 300" "700 300" "780 300"; do
+        [[ $(pixel "$work/now.png" $p) == 0,0,0 ]] || return 1
+    done
+}
