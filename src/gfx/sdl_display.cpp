@@ -311,6 +311,11 @@ bool SdlDisplay::open(std::string& whyNot)
     // own after the close of its last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // One 800x600 copy a display frame needs no GPU: the software renderer presents it through
+    // the window's framebuffer, where the GL one loads Mesa (some 90 MB resident under Xvfb).
+    // SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     const bool ok = initQuietly();
