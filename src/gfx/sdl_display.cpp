@@ -284,6 +284,7 @@ private:
     static constexpr unsigned kMaxStride = 256;
     unsigned stride_ = 1;
     unsigned countdown_ = 1;
+    unsigned showSoon_ = 0;  // idle passes until a present that shows what a key changed
 };
 
 void SdlClock::sleep(std::uint32_t ms)
@@ -379,6 +380,9 @@ void SdlDisplay::present()
 
 void SdlDisplay::idle()
 {
+    // A key was handed out: the pass after next starts after the first step of the screen it
+    // brought up, so show that step then instead of at the next frame.
+    if (showSoon_ != 0 && --showSoon_ == 0) present();
     if (--countdown_ != 0) return;
     service();
 }
@@ -434,6 +438,7 @@ bool SdlDisplay::pollInput(InputEvent& out)
     }
     out = queue_.front();
     queue_.pop_front();
+    if (out.kind == InputKind::KeyDown) showSoon_ = 2;
     return true;
 }
 
