@@ -133,6 +133,46 @@ HBITMAP newBitmap(int width, int height, PixelFormat format)
     return table().add(BitmapObject{Surface(width, height, format), nullptr});
 }
 
+// Swaps one of a context's two colours and returns the one it had.
+COLORREF replaceColour(HDC hdc, COLORREF DcObject::*which, COLORREF colour)
+{
+    DcObject* dc = table().get<DcObject>(hdc);
+    if (!dc) return CLR_INVALID;
+    const COLORREF old = dc->*which;
+    dc->*which = colour & 0x00FFFFFF;
+    return old;
+}
+
+// The target of a context when its logical (x, y) lies inside the clip, with the device point.
+const Target* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
+{
+    DcObject* dc = table().get<DcObject>(hdc);
+    if (!dc) return nullptr;
+    const Target& t = targetOf(*dc);
+    dx = x + t.originX;
+    dy = y + t.originY;
+    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
+        dy >= t.clip.bottom) {
+        return nullptr;
+    }
+    return &t;
+}
+
+// Rectangle and Ellipse: the box from corners in either order, outlined with the context's pen
+// and filled with its brush by `draw`.
+template <class Draw>
+BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
+{
+    DcObject* dc = table().get<DcObject>(hdc);
+    if (!dc) return FALSE;
+    const Target& t = targetOf(*dc);
+    if (!t.drawable()) return TRUE;
+    const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
+    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
+    draw(gdi().raster, *t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
+    return TRUE;
+}
+
 }  // namespace
 
 std::size_t liveObjectCount() { return table().liveCount(); }
@@ -296,11 +336,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 
 COLORREF SetBkColor(HDC hdc, COLORREF colour)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF old = dc->bkColor;
-    dc->bkColor = colour & 0x00FFFFFF;
-    return old;
+    return replaceColour(hdc, &DcObject::bkColor, colour);
 }
 
 COLORREF GetBkColor(HDC hdc)
@@ -311,11 +347,7 @@ COLORREF GetBkColor(HDC hdc)
 
 COLORREF SetTextColor(HDC hdc, COLORREF colour)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF old = dc->textColor;
-    dc->textColor = colour & 0x00FFFFFF;
-    return old;
+    return replaceColour(hdc, &DcObject::textColor, colour);
 }
 
 COLORREF GetTextColor(HDC hdc)
@@ -326,61 +358,41 @@ COLORREF GetTextColor(HDC hdc)
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return CLR_INVALID;
-    const Target& t = targetOf(*dc);
-    const int dx = x + t.originX;
-    const int dy = y + t.originY;
-    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
-        dy >= t.clip.bottom) {
-        return CLR_INVALID;
-    }
+    int dx = 0;
+    int dy = 0;
+    const Target* t = pixelTarget(hdc, x, y, dx, dy);
+    if (!t) return CLR_INVALID;
     // Inside the clip, so inside the surface: the orbit screens set nine pixels a pass.
-    if (t.surface->format() == PixelFormat::Xrgb32)
-        t.surface->row32(dy).data()[dx] = toPixel(colour & 0x00FFFFFF);
+    if (t->surface->format() == PixelFormat::Xrgb32)
+        t->surface->row32(dy).data()[dx] = toPixel(colour & 0x00FFFFFF);
     else
-        gdi().raster.setPixel(*t.surface, t.clip, dx, dy, toPixel(colour & 0x00FFFFFF));
+        gdi().raster.setPixel(*t->surface, t->clip, dx, dy, toPixel(colour & 0x00FFFFFF));
     return colour & 0x00FFFFFF;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return CLR_INVALID;
-    const Target& t = targetOf(*dc);
-    const int dx = x + t.originX;
-    const int dy = y + t.originY;
-    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
-        dy >= t.clip.bottom) {
-        return CLR_INVALID;
-    }
-    const Pixel p = t.surface->at(dx, dy);
-    if (t.surface->format() == PixelFormat::Mono1) return p ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    int dx = 0;
+    int dy = 0;
+    const Target* t = pixelTarget(hdc, x, y, dx, dy);
+    if (!t) return CLR_INVALID;
+    const Pixel p = t->surface->at(dx, dy);
+    if (t->surface->format() == PixelFormat::Mono1) return p ? RGB(255, 255, 255) : RGB(0, 0, 0);
     return toColorRef(p);
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return FALSE;
-    const Target& t = targetOf(*dc);
-    if (!t.drawable()) return TRUE;
-    const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
-    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
-    gdi().raster.rectangle(*t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
-    return TRUE;
+    return drawShape(hdc, left, top, right, bottom,
+                     [](Rasterizer& r, Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                        const BrushSpec& brush) { r.rectangle(s, clip, box, pen, brush); });
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return FALSE;
-    const Target& t = targetOf(*dc);
-    if (!t.drawable()) return TRUE;
-    const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
-    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
-    gdi().raster.ellipse(*t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
-    return TRUE;
+    return drawShape(hdc, left, top, right, bottom,
+                     [](Rasterizer& r, Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                        const BrushSpec& brush) { r.ellipse(s, clip, box, pen, brush); });
 }
 
 BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, LPCTSTR /*text*/,
