@@ -39,7 +39,14 @@ constexpr bool toMonoBit(Pixel p)
         Pixel* const last = p + n - 4;
         auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
                                            ~std::uintptr_t{15});
-        for (; a < last; a += 4) std::memcpy(a, quad, 16);
+        // Two stores a turn: the loop is then bound by the stores, not by where it lies in
+        // the code (one store a turn ran half as fast again when the loop crossed a 64-byte line).
+        for (; a + 8 <= last; a += 8) {
+            std::memcpy(a, quad, 16);
+            std::memcpy(a + 4, quad, 16);
+        }
+        if (a < last) std::memcpy(a, quad, 16);
+        if (a + 4 < last) std::memcpy(a + 4, quad, 16);
         std::memcpy(last, quad, 16);
     } else if (n >= 4) {
         for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);

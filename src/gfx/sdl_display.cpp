@@ -23,6 +23,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "gfx/pass_pacer.h"
 #include "gfx/types.h"
 
 namespace gfx {
@@ -258,7 +259,7 @@ public:
 private:
     friend class SdlClock;
     void service();
-    void serviceNextCall() { countdown_ = 1; }
+    void serviceNextCall() { pacer_.readNext(); }
     void pump();
     void take(const SDL_Event& event);
 
@@ -270,20 +271,12 @@ private:
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
 
-    // Pacing, in performance-counter ticks. The loop calls idle() far more often than the
-    // clock needs reading, so the clock is read once every `stride_` calls, the stride adapted
-    // so that reads fall roughly every quarter to whole millisecond.
+    // Pacing, in performance-counter ticks.
     std::uint64_t frameTicks_ = 0;
     std::uint64_t pumpTicks_ = 0;
     std::uint64_t nextPresent_ = 0;
     std::uint64_t nextPump_ = 0;
-    std::uint64_t lastRead_ = 0;
-    // The cap bounds the delay when passes suddenly get slow: 256 passes of a heavy screen
-    // step (about 0.1 ms) are a few tens of ms. After a sleep, a box or a wait the next call
-    // reads the clock at once.
-    static constexpr unsigned kMaxStride = 256;
-    unsigned stride_ = 1;
-    unsigned countdown_ = 1;
+    PassPacer pacer_;  // which passes read the clock
     unsigned showSoon_ = 0;  // idle passes until a present that shows what a key changed
 };
 
@@ -364,9 +357,10 @@ bool SdlDisplay::open(std::string& whyNot)
     screen_ = Surface(mode.w, mode.h, PixelFormat::Xrgb32);
     SDL_StopTextInput();
 
-    lastRead_ = SDL_GetPerformanceCounter();
-    nextPresent_ = lastRead_ + frameTicks_;
-    nextPump_ = lastRead_ + pumpTicks_;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    pacer_.start(now, pumpTicks_);
+    nextPresent_ = now + frameTicks_;
+    nextPump_ = now + pumpTicks_;
     return true;
 }
 
@@ -383,23 +377,14 @@ void SdlDisplay::idle()
     // A key was handed out: the pass after next starts after the first step of the screen it
     // brought up, so show that step then instead of at the next frame.
     if (showSoon_ != 0 && --showSoon_ == 0) present();
-    if (--countdown_ != 0) return;
-    service();
+    if (pacer_.tick()) service();
 }
 
 // The timed part of an idle pass: present when a frame is due, pump SDL every millisecond.
 void SdlDisplay::service()
 {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const std::uint64_t since = now - lastRead_;
-    lastRead_ = now;
-    if (since < pumpTicks_ / 4) {
-        if (stride_ < kMaxStride) stride_ *= 2;
-    } else if (since > pumpTicks_) {
-        // Passes got slower (another screen): aim straight at one read per millisecond.
-        stride_ = static_cast<unsigned>(std::max<std::uint64_t>(1, stride_ * pumpTicks_ / since));
-    }
-    countdown_ = stride_;
+    pacer_.read(now);
 
     if (now >= nextPump_) {
         pump();
@@ -433,12 +418,13 @@ bool SdlDisplay::pollInput(InputEvent& out)
 {
     if (queue_.empty()) {
         // Cheap when nothing is due; the loop calls this on every pass.
-        if (--countdown_ == 0) service();
+        if (pacer_.tick()) service();
         if (queue_.empty()) return false;
     }
     out = queue_.front();
     queue_.pop_front();
     if (out.kind == InputKind::KeyDown) showSoon_ = 2;
+    pacer_.relearn();
     return true;
 }
 
