@@ -41,12 +41,15 @@ constexpr bool toMonoBit(Pixel p)
                                            ~std::uintptr_t{15});
         // Two stores a turn: the loop is then bound by the stores, not by where it lies in
         // the code (one store a turn ran half as fast again when the loop crossed a 64-byte line).
-        for (; a + 8 <= last; a += 8) {
-            std::memcpy(a, quad, 16);
-            std::memcpy(a + 4, quad, 16);
+        // Counted in pixels from `a`, so no pointer is formed past the run.
+        const auto span = static_cast<std::size_t>(last - a);
+        std::size_t i = 0;
+        for (; i + 8 <= span; i += 8) {
+            std::memcpy(a + i, quad, 16);
+            std::memcpy(a + i + 4, quad, 16);
         }
-        if (a < last) std::memcpy(a, quad, 16);
-        if (a + 4 < last) std::memcpy(a + 4, quad, 16);
+        if (i < span) std::memcpy(a + i, quad, 16);
+        if (i + 4 < span) std::memcpy(a + i + 4, quad, 16);
         std::memcpy(last, quad, 16);
     } else if (n >= 4) {
         for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);

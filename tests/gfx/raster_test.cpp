@@ -299,6 +299,22 @@ TEST(FillRect, FillsTheHalfOpenBoxOnly)
     }
 }
 
+TEST(FillRect, RunsOfEveryLengthFromEveryAlignmentFillExactlyThemselves)
+{
+    // Long runs are filled in 16-byte stores aligned between the ends; each length and start
+    // within a 16-byte line meets a different first, middle and last store.
+    Rasterizer r;
+    for (int x = 0; x < 8; ++x) {
+        for (int n = 1; n <= 80; ++n) {
+            Surface s = filled(100, 3, kBack);
+            r.fillRect(s, kAll, Rect{x, 1, x + n, 2}, kPen);
+            Surface expected = filled(100, 3, kBack);
+            for (int i = x; i < x + n; ++i) expected.set(i, 1, kPen);
+            ASSERT_TRUE(samePixels(s, expected)) << "start " << x << ", length " << n;
+        }
+    }
+}
+
 TEST(Mono, ColoursMapToTheNearestOfBlackAndWhite)
 {
     struct Case {
