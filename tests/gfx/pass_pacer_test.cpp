@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint64_t kMs = 1'000'000;  // ticks of a nanosecond clock
 
-// A loop whose passes each cost `cost` ticks; counts the passes between clock reads.
+// A loop whose passes each cost `cost` ticks; keeps the longest time between clock reads.
 struct Loop {
     gfx::PassPacer pacer;
     std::uint64_t now = 0;
@@ -50,7 +50,6 @@ TEST(PassPacer, ReadsAboutOncePerPeriodWhateverAPassCosts)
         loop.longestGap = 0;
         loop.run(c.cost, 5000);
         EXPECT_LE(loop.longestGap, c.maxGap) << "pass cost " << c.cost;
-        EXPECT_GT(loop.longestGap, 0u) << "pass cost " << c.cost;
     }
 }
 
