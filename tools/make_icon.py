@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Writes res/icon102.ico: the program's icon, three concentric rings (blue outside, yellow,
-red inside) on a dark blue square, as a 32x32 and a 16x16 image in 16 colours.
+red inside) on a dark blue square, as a 32x32 and a 16x16 image in 16 colours. With --desktop
+it writes the same design for the desktop instead: a scalable SVG and, through rsvg-convert
+(librsvg2-bin), the PNGs of the sizes that the embedded icon does not have.
 
-Usage: tools/make_icon.py [OUTPUT]   (default: res/icon102.ico beside this folder)
+Usage: tools/make_icon.py [OUTPUT]      (default: res/icon102.ico beside this folder)
+       tools/make_icon.py --desktop DIR (DIR/scalable/apps/velloran.svg, DIR/NxN/apps/velloran.png)
 """
 import math
 import struct
+import subprocess
 import sys
 from pathlib import Path
 
@@ -63,7 +67,43 @@ def icon(sizes):
     return out + b''.join(images)
 
 
+# The desktop's sizes beyond the embedded 16 and 32, which are made from the icon resource itself.
+DESKTOP_SIZES = [48, 64, 128, 256]
+
+
+def hex_colour(index):
+    return '#%02x%02x%02x' % PALETTE[index]
+
+
+def svg():
+    """The rings as circles painted from the outside in on a 32-unit square, so the scalable
+    icon has the edges of the 32x32 image."""
+    half = 16
+    shapes = ['  <rect width="32" height="32" fill="%s"/>' % hex_colour(DARK_BLUE)]
+    for outer, _, colour in RINGS:
+        shapes.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>'
+                      % (half, half, outer * half, hex_colour(colour)))
+    shapes.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>'
+                  % (half, half, RINGS[-1][1] * half, hex_colour(DARK_BLUE)))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">\n'
+            '  <title>Velloran</title>\n' + '\n'.join(shapes) + '\n</svg>\n')
+
+
+def desktop_icons(top):
+    scalable = top / 'scalable' / 'apps' / 'velloran.svg'
+    scalable.parent.mkdir(parents=True, exist_ok=True)
+    scalable.write_text(svg())
+    for size in DESKTOP_SIZES:
+        png = top / ('%dx%d' % (size, size)) / 'apps' / 'velloran.png'
+        png.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run(['rsvg-convert', '--width', str(size), '--height', str(size),
+                        '--output', str(png), str(scalable)], check=True)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == '--desktop':
+        desktop_icons(Path(sys.argv[2]))
+        return
     target = Path(sys.argv[1]) if len(sys.argv) > 1 else \
         Path(__file__).resolve().parent.parent / 'res' / 'icon102.ico'
     target.write_bytes(icon([32, 16]))
