@@ -2,6 +2,7 @@
 # Set-up for a Debian 12 machine, as root or through sudo:
 #   bash tools/setup.sh run    installs what is missing, builds and starts the show
 #   bash tools/setup.sh test   installs what is missing, builds and runs the whole test suite
+#   bash tools/setup.sh deb    installs what is missing and builds the Debian packages into out/
 set -euo pipefail
 
 mode=${1:-}
@@ -12,6 +13,7 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-d
 run_packages=(x11-utils xserver-xephyr xfonts-base)
 test_packages=(xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin)
+deb_packages=(build-essential debhelper dpkg-dev lintian)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -80,12 +82,18 @@ case "$mode" in
         run_show
         ;;
     test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}"
+        install_missing "${build_packages[@]}" "${test_packages[@]}" "${deb_packages[@]}"
         configure_and_build "$top/build" RelWithDebInfo
         ctest --test-dir "$top/build" --output-on-failure --parallel "$(nproc)"
         ;;
+    deb)
+        install_missing "${build_packages[@]}" "${deb_packages[@]}"
+        bash "$top/tools/build_deb.sh" "$top/out"
+        echo "setup: install with: sudo apt install $top/out/velloran_*.deb" \
+             "(and $top/out/velloran-tools_*.deb for velloran-frames)"
+        ;;
     *)
-        echo "usage: bash tools/setup.sh run|test" >&2
+        echo "usage: bash tools/setup.sh run|test|deb" >&2
         exit 2
         ;;
 esac

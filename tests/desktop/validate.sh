@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop's files checked by the freedesktop validators:
 #   validate.sh entry FILE.desktop      desktop-file-validate; a warning or hint fails it too
-#   validate.sh metainfo FILE.xml       appstreamcli validate --pedantic, offline
+#   validate.sh metainfo FILE.xml       appstreamcli validate --pedantic --strict, offline
 # Skips (77) where the validator is not installed (desktop-file-utils, appstream).
 set -uo pipefail
 kind=$1 file=$2
@@ -24,7 +24,7 @@ case "$kind" in
         ;;
     metainfo)
         need appstreamcli
-        appstreamcli validate --pedantic --no-net --explain "$file" || {
+        appstreamcli validate --pedantic --strict --no-net --explain "$file" || {
             echo "FAIL: appstreamcli validate --pedantic $file"
             exit 1
         }
