@@ -71,8 +71,10 @@ void ObjectTable::free(std::size_t index)
     if (std::holds_alternative<BitmapObject>(s.object)) s.object = BrushObject{};
     s.live = false;
     s.wrapper = nullptr;
-    // Generation 0 never occurs, so a handle value never repeats within 2^32 reuses.
-    if (++s.generation == 0) s.generation = 1;
+    // Generation 0 never occurs, so a handle value never repeats within as many reuses as the
+    // handle has generations (2^32 on 64-bit machines, 2^16 on 32-bit ones).
+    s.generation = (s.generation + 1) & kGenerationMask;
+    if (s.generation == 0) s.generation = 1;
     freeList_.push_back(index);
     --live_;
 }

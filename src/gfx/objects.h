@@ -148,9 +148,16 @@ private:
         bool pendingDelete = false;
         void* wrapper = nullptr;
     };
-    // A handle is (generation << kIndexBits) | (slot index + 1).
-    static constexpr std::uint64_t kIndexBits = 24;
+    // A handle is (generation << kIndexBits) | (slot index + 1), in a pointer's bits. A 32-bit
+    // pointer (WebAssembly) carries 16 bits of each, and the generation counts within them:
+    // kept whole it would fall off the handle after 256 reuses of a slot, and the 257th object
+    // made there would be refused as stale.
+    static constexpr std::uint64_t kHandleBits = sizeof(std::uintptr_t) * 8;
+    static constexpr std::uint64_t kIndexBits = kHandleBits >= 64 ? 24 : 16;
     static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+    static constexpr std::uint32_t kGenerationMask =
+        kHandleBits - kIndexBits >= 32 ? 0xFFFFFFFFu
+                                       : (std::uint32_t{1} << (kHandleBits - kIndexBits)) - 1;
     static std::uint64_t bits(HGDIOBJ h)
     {
         return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
