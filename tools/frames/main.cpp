@@ -1,13 +1,31 @@
-// velloran-frames: runs the show on a screen in memory and writes what it shows as a PNG, one
-// screen at a chosen pass or all eight on one labelled sheet.
+// velloran-frames: runs the show on a screen in memory and writes what it shows: one screen as
+// a PNG, all eight on one labelled sheet, or the paced show as an animated GIF.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "options.h"
+#include "output_file.h"
 #include "report.h"
 #include "sheet.h"
 #include "shot.h"
+
+namespace {
+
+// A help that did not reach its reader is a failure, as a full disk would make it.
+int printHelp()
+{
+    const bool written = std::fputs(frames::kUsage, stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written) {
+        frames::complain(std::string("cannot write the help: ") + std::strerror(errno));
+        return frames::kRunFailed;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,12 +36,19 @@ int main(int argc, char** argv)
         frames::complain(why + " (see --help)");
         return frames::kBadArguments;
     }
+    if (options->mode == frames::Options::Mode::Help) return printHelp();
+    const char* extension = options->mode == frames::Options::Mode::Gif ? ".gif" : ".png";
+    if (!frames::OutputFile::nameFits(options->out, extension, why)) {
+        frames::complain(why + " (see --help)");
+        return frames::kBadArguments;
+    }
     switch (options->mode) {
-    case frames::Options::Mode::Help:
-        std::fputs(frames::kUsage, stdout);
-        return 0;
     case frames::Options::Mode::Sheet:
         return frames::writeSheet(*options);
+    case frames::Options::Mode::Gif:
+        frames::complain("--gif is not built yet");
+        return frames::kRunFailed;
+    case frames::Options::Mode::Help:
     case frames::Options::Mode::Shot:
         break;
     }

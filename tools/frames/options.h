@@ -10,15 +10,29 @@
 
 namespace frames {
 
+// Far beyond any run a person would wait for (screen 4 would take some twenty years), and far
+// below where a count of passes could wrap.
+constexpr std::uint64_t kMaxPasses = 1'000'000'000'000;
+constexpr std::uint64_t kMaxSeconds = 86'400;
+
 struct Options {
-    enum class Mode : std::uint8_t { Shot, Sheet, Help };
+    enum class Mode : std::uint8_t { Shot, Sheet, Gif, Help };
     Mode mode = Mode::Shot;
     int screen = 0;
     std::uint64_t passes = 1;
+    bool paced = false;                   // --paced, --seconds or --speed
+    std::optional<std::uint64_t> ms;      // --seconds, in milliseconds of the virtual clock
+    double speed = 1.0;
     std::int64_t seed = 1;
     gfx::Size size{800, 600};
-    std::string out;  // the PNG to write (--out, or --sheet's file)
+    bool sheet = false;                   // all eight screens (--sheet, also with --gif)
+    int fps = 25;
+    double scale = 1.0;
+    std::string out;                      // the file to write ("-": standard output)
 };
+
+// The animation's length when --gif is given no --seconds.
+constexpr std::uint64_t kDefaultGifMs = 10'000;
 
 extern const char kUsage[];
 

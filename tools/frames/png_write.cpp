@@ -1,6 +1,8 @@
 #include "png_write.h"
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +15,21 @@ namespace {
 struct ErrorSink {
     std::jmp_buf jump;
     char message[200] = {};
+    std::FILE* out = nullptr;
 };
+
+// libpng's own writer says only "Write Error"; this one keeps the system's reason.
+void onWrite(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* sink = static_cast<ErrorSink*>(png_get_io_ptr(png));
+    if (std::fwrite(data, 1, length, sink->out) != length) png_error(png, std::strerror(errno));
+}
+
+void onFlush(png_structp png)
+{
+    auto* sink = static_cast<ErrorSink*>(png_get_io_ptr(png));
+    if (std::fflush(sink->out) != 0) png_error(png, std::strerror(errno));
+}
 
 void onError(png_structp png, png_const_charp msg)
 {
@@ -35,6 +51,7 @@ bool writePng(const gfx::Surface& image, std::FILE* out, std::string& why)
     // Everything with a destructor lives before the setjmp, so a jump back skips none.
     std::vector<png_byte> row(static_cast<std::size_t>(image.width()) * 3);
     ErrorSink sink;
+    sink.out = out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
     if (!png) {
         why = "cannot start libpng";
@@ -46,7 +63,7 @@ bool writePng(const gfx::Surface& image, std::FILE* out, std::string& why)
         why = sink.message[0] ? sink.message : "libpng failed";
         return false;
     }
-    png_init_io(png, out);
+    png_set_write_fn(png, &sink, onWrite, onFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
                  static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -62,8 +79,8 @@ bool writePng(const gfx::Surface& image, std::FILE* out, std::string& why)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        why = "write error";
+    if (std::fflush(out) != 0) {
+        why = std::strerror(errno);
         return false;
     }
     return true;

@@ -20,6 +20,21 @@ gfx::InputEvent keyDown(unsigned vk)
 // The greeting's caption; every other box is the program refusing to run.
 constexpr const char* kGreetingCaption = "Velloran";
 
+// Passes between two reports of progress: often enough for a screen of 1 ms a pass, rare
+// enough to cost nothing on a screen of 1 us.
+constexpr std::uint64_t kProgressStride = 16;
+
+// Reports the passes done after every kProgressStride passes from `first` until `last`.
+void reportFrom(gfx::HeadlessDisplay& display, std::uint64_t first, std::uint64_t at,
+                std::uint64_t last, const std::function<void(std::uint64_t)>& progress)
+{
+    if (at >= last) return;
+    display.afterPass(at, [&display, first, at, last, &progress] {
+        progress(at - first);
+        reportFrom(display, first, at + kProgressStride, last, progress);
+    });
+}
+
 }  // namespace
 
 int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface&)>& take,
@@ -38,7 +53,10 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
         // All keys are waiting before the first pass after the greeting, so that pass already
         // finds screen N current and no other screen draws.
         for (int i = 0; i < plan.screen; ++i) display.inputNow(keyDown(VK_SPACE));
-        display.afterPass(box.afterPass + plan.passes, [&] {
+        const std::uint64_t start = box.afterPass;
+        if (plan.progress)
+            reportFrom(display, start, start + kProgressStride, start + plan.passes, plan.progress);
+        display.afterPass(start + plan.passes, [&] {
             take(display.screen());
             taken = true;
             display.inputNow(keyDown(VK_ESCAPE));

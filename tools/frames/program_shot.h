@@ -13,6 +13,8 @@ struct ShotPlan {
     std::uint64_t passes = 1;  // idle passes on that screen before the picture
     std::int64_t seed = 1;     // what time() says for the whole run
     gfx::Size size{800, 600};
+    // Told the passes done on that screen every few passes, when given.
+    std::function<void(std::uint64_t)> progress;
 };
 
 // Runs the program to its end. `take` gets the screen after the planned passes, or, when the

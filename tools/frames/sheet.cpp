@@ -1,9 +1,5 @@
 #include "sheet.h"
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -13,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "child_runs.h"
 #include "label_font.h"
 #include "output_file.h"
+#include "png_write.h"
 #include "program_shot.h"
 #include "report.h"
 
@@ -51,12 +49,9 @@ constexpr int kLabelH = 24;
 constexpr gfx::Pixel kSheetBack = 0x202020;
 constexpr gfx::Pixel kTitleInk = 0xF0F0F0;
 constexpr gfx::Pixel kNoteInk = 0x9A9A9A;
-constexpr std::size_t kScreenPixels =
-    static_cast<std::size_t>(kScreen.width) * static_cast<std::size_t>(kScreen.height);
 
-// Averages each kShrink x kShrink block of `src` (a screen's pixels) into one pixel of `dst`
-// at (x0, y0).
-void shrinkInto(gfx::Surface& dst, int x0, int y0, const gfx::Pixel* src)
+// Averages each kShrink x kShrink block of `screen` into one pixel of `dst` at (x0, y0).
+void shrinkInto(gfx::Surface& dst, int x0, int y0, const gfx::Surface& screen)
 {
     for (int y = 0; y < kCellH; ++y) {
         auto out = dst.row32(y0 + y);
@@ -66,7 +61,7 @@ void shrinkInto(gfx::Surface& dst, int x0, int y0, const gfx::Pixel* src)
             unsigned b = 0;
             for (int dy = 0; dy < kShrink; ++dy) {
                 const gfx::Pixel* in =
-                    src + static_cast<std::size_t>(y * kShrink + dy) * kScreen.width + x * kShrink;
+                    screen.row32(y * kShrink + dy).data() + static_cast<std::size_t>(x * kShrink);
                 for (int dx = 0; dx < kShrink; ++dx) {
                     r += (in[dx] >> 16) & 0xFFu;
                     g += (in[dx] >> 8) & 0xFFu;
@@ -88,77 +83,50 @@ int writeSheet(const Options& o)
     std::string why;
     if (!out.open(why)) {
         complain(why);
-        return kBadArguments;
-    }
-    // The program keeps its animation in statics, so each screen runs in a child of its own and
-    // starts as fresh as in a real run; the children hand their screens back through memory
-    // shared with this process.
-    const std::size_t bytes = kScreenPixels * sizeof(gfx::Pixel) * kCellCount;
-    void* shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) {
-        complain(std::string("cannot map memory for the screens: ") + std::strerror(errno));
         return kRunFailed;
     }
-    auto* screens = static_cast<gfx::Pixel*>(shared);
-    std::vector<pid_t> children;
-    std::fflush(nullptr);
-    for (int i = 0; i < kCellCount; ++i) {
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            complain(std::string("cannot start a run: ") + std::strerror(errno));
-            break;
-        }
-        if (pid == 0) {
-            gfx::Pixel* slot = screens + kScreenPixels * static_cast<std::size_t>(i);
-            bool taken = false;
-            const int status = runProgram(
-                {kCells[i].screen, kCells[i].passes, o.seed, kScreen},
-                [slot](const gfx::Surface& s) {
-                    for (int y = 0; y < s.height(); ++y) {
-                        const auto row = s.row32(y);
-                        std::copy(row.begin(), row.end(),
-                                  slot + static_cast<std::size_t>(y) * kScreen.width);
-                    }
-                },
-                taken);
-            std::fflush(nullptr);
-            ::_exit(taken && status == 0 ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    bool allDone = static_cast<int>(children.size()) == kCellCount;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        int status = 0;
-        if (::waitpid(children[i], &status, 0) < 0 || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            complain("the run of screen " + std::to_string(kCells[i].screen) + " failed");
-            allDone = false;
-        }
-    }
-    if (!allDone) {
-        ::munmap(shared, bytes);
+    ChildRuns runs;
+    const auto work = [&o](int i, const ChildRuns::Emit& emit) {
+        bool taken = false;
+        bool sent = false;
+        const int status = runProgram({kCells[i].screen, kCells[i].passes, o.seed, kScreen, {}},
+                                      [&](const gfx::Surface& s) { sent = emit(s); }, taken);
+        return taken && sent && status == 0;
+    };
+    if (!runs.start(kCellCount, kScreen, work, why)) {
+        complain(why);
         return kRunFailed;
     }
-
     gfx::Surface picture(kColumns * kCellW + (kColumns + 1) * kGutter,
                          kRows * (kCellH + kLabelH) + (kRows + 1) * kGutter,
                          gfx::PixelFormat::Xrgb32);
     picture.fill(kSheetBack);
+    gfx::Surface screen(kScreen.width, kScreen.height, gfx::PixelFormat::Xrgb32);
     for (int i = 0; i < kCellCount; ++i) {
+        if (!runs.next(i, screen, why)) {
+            complain("the run of screen " + std::to_string(kCells[i].screen) + " failed");
+            return kRunFailed;
+        }
         const int x = kGutter + (i % kColumns) * (kCellW + kGutter);
         const int y = kGutter + (i / kColumns) * (kCellH + kLabelH + kGutter);
-        shrinkInto(picture, x, y, screens + kScreenPixels * static_cast<std::size_t>(i));
+        shrinkInto(picture, x, y, screen);
         constexpr int titleScale = 2;
         const int textY = y + kCellH + (kLabelH - kGlyphHeight * titleScale) / 2;
         drawText(picture, x + 2, textY, kCells[i].title, kTitleInk, titleScale);
         // The note sits on the title's line.
         const std::string note = std::to_string(kCells[i].passes) + " passes";
         drawText(picture, x + kCellW - 2 - textWidth(note, 1),
-                         textY + kGlyphRows * (titleScale - 1), note,
-                         kNoteInk, 1);
+                 textY + kGlyphRows * (titleScale - 1), note, kNoteInk, 1);
     }
-    ::munmap(shared, bytes);
-    if (!out.write(picture, why) || !out.commit(why)) {
+    if (!runs.finish(why)) {
+        complain(why);
+        return kRunFailed;
+    }
+    if (!writePng(picture, out.stream(), why)) {
+        complain(out.failure(why));
+        return kRunFailed;
+    }
+    if (!out.commit(why)) {
         complain(why);
         return kRunFailed;
     }

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "output_file.h"
+#include "png_write.h"
 #include "program_shot.h"
+#include "progress.h"
 #include "report.h"
 
 namespace frames {
@@ -14,15 +16,24 @@ int writeShot(const Options& o)
     std::string why;
     if (!out.open(why)) {
         complain(why);
-        return kBadArguments;
+        return kRunFailed;
     }
-    ShotPlan plan{o.screen, o.passes, o.seed, o.size};
+    Progress progress(o.passes, "passes");
+    ShotPlan plan{o.screen, o.passes, o.seed, o.size,
+                  [&progress](std::uint64_t done) { progress.update(done); }};
+    bool written = false;
     bool writeFailed = false;
     bool taken = false;
     const int status = runProgram(
         plan,
         [&](const gfx::Surface& screen) {
-            if (!out.written() && !out.write(screen, why)) writeFailed = true;
+            if (written) return;
+            written = true;
+            progress.finish();
+            if (!writePng(screen, out.stream(), why)) {
+                why = out.failure(why);
+                writeFailed = true;
+            }
         },
         taken);
     if (writeFailed) {
