@@ -2,106 +2,23 @@
 // seeds and sizes, and what an install puts where.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <png.h>
-
+#include "frames_run.h"
 #include "gfx/resources.h"
 
 namespace fs = std::filesystem;
+using namespace frames_test;
 
 namespace {
-
-struct Outcome {
-    int status = -1;  // exit status, -1 when killed
-    std::string err;
-};
-
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], 2);
-        const int devNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devNull, 1);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    Outcome o;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) o.err.append(buf, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
-
-Outcome frames(const std::vector<std::string>& args) { return runProgram(VELLORAN_FRAMES, args); }
-
-struct Png {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 0;
-    int colourType = -1;
-    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows top down
-
-    [[nodiscard]] std::uint32_t at(int x, int y) const
-    {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
-        return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-    }
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::optional<Png> readPng(const fs::path& path)
-{
-    const std::string bytes = slurp(path);
-    // The header as written: signature, then IHDR with width, height, depth and colour type.
-    if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
-        bytes.compare(12, 4, "IHDR") != 0)
-        return std::nullopt;
-    Png png;
-    png.bitDepth = static_cast<unsigned char>(bytes[24]);
-    png.colourType = static_cast<unsigned char>(bytes[25]);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGB;
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return std::nullopt;
-    return png;
-}
 
 constexpr std::uint32_t kGreetingBlue = 0x0000C8;
 
@@ -109,9 +26,8 @@ class Frames : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string tmpl = (fs::temp_directory_path() / "frames-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -140,9 +56,13 @@ class FramesBadArgs : public Frames, public ::testing::WithParamInterface<BadArg
 TEST_P(FramesBadArgs, SaysWhatIsWrongOnOneLineExitsTwoAndWritesNothing)
 {
     std::vector<std::string> args = GetParam().args;
-    for (std::string& a : args)
+    for (std::string& a : args) {
         if (a == "@") a = (dir / "out.png").string();
         else if (a == "@dir") a = dir.string();
+        else if (a == "@gif") a = (dir / "out.gif").string();
+        else if (a == "@jpg") a = (dir / "out.jpg").string();
+        else if (a == "@noext") a = (dir / "out").string();
+    }
     const Outcome o = frames(args);
     EXPECT_EQ(o.status, 2) << o.err;
     ASSERT_FALSE(o.err.empty());
@@ -170,9 +90,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"MissingOut", {"--screen", "1"}},
         BadArgs{"OutWithoutValue", {"--out"}},
         BadArgs{"OutIsAFolder", {"--out", "@dir"}},
-        BadArgs{"OutInAMissingFolder", {"--out", "/nonexistent-velloran/x.png"}},
         BadArgs{"SheetWithScreen", {"--sheet", "@", "--screen", "2"}},
-        BadArgs{"SheetAndOut", {"--sheet", "@", "--out", "@"}}),
+        BadArgs{"SheetAndOut", {"--sheet", "@", "--out", "@"}},
+        BadArgs{"SheetWithoutFile", {"--sheet"}},
+        // Counts: the documented maximum + 1 and the largest 64-bit number (it used to wrap).
+        BadArgs{"PassesAboveTheMaximum", {"--passes", "1000000000001", "--out", "@"}},
+        BadArgs{"PassesTwoToThe64Less1", {"--passes", "18446744073709551615", "--out", "@"}},
+        // Each flag once: the last of two used to win silently.
+        BadArgs{"ScreenTwice", {"--screen", "1", "--screen", "2", "--out", "@"}},
+        BadArgs{"OutTwice", {"--out", "@", "--out=@"}},
+        BadArgs{"PacedTwice", {"--paced", "--paced", "--seconds", "1", "--out", "@"}},
+        // The name says what is written.
+        BadArgs{"OutNotPng", {"--out", "@jpg"}},
+        BadArgs{"OutWithoutExtension", {"--out", "@noext"}},
+        BadArgs{"GifNotGif", {"--gif", "@", "--screen", "1"}},
+        BadArgs{"SheetNotPng", {"--sheet", "@gif"}},
+        // Paced pictures.
+        BadArgs{"PacedWithoutSeconds", {"--paced", "--out", "@"}},
+        BadArgs{"PassesAndSeconds", {"--passes", "3", "--seconds", "1", "--out", "@"}},
+        BadArgs{"SecondsNegative", {"--seconds", "-1", "--out", "@"}},
+        BadArgs{"SecondsAboveADay", {"--seconds", "86401", "--out", "@"}},
+        BadArgs{"SecondsNotANumber", {"--seconds", "nan", "--out", "@"}},
+        BadArgs{"SpeedBelowATenth", {"--speed", "0.09", "--seconds", "1", "--out", "@"}},
+        BadArgs{"SpeedAboveAHundred", {"--speed", "101", "--seconds", "1", "--out", "@"}},
+        BadArgs{"PacedTakesNoValue", {"--paced=1", "--seconds", "1", "--out", "@"}},
+        // The animation.
+        BadArgs{"GifWithoutFile", {"--gif"}},
+        BadArgs{"GifAndOut", {"--gif", "@gif", "--out", "@"}},
+        BadArgs{"GifScreenAndSheet", {"--gif", "@gif", "--screen", "1", "--sheet"}},
+        BadArgs{"GifSheetWithAFile", {"--gif", "@gif", "--sheet", "@"}},
+        BadArgs{"GifWithPasses", {"--gif", "@gif", "--passes", "3"}},
+        BadArgs{"GifWithSize", {"--gif", "@gif", "--size", "640x480"}},
+        BadArgs{"FpsZero", {"--gif", "@gif", "--fps", "0"}},
+        BadArgs{"FpsAboveFifty", {"--gif", "@gif", "--fps", "51"}},
+        BadArgs{"ScaleZero", {"--gif", "@gif", "--scale", "0"}},
+        BadArgs{"ScaleAboveOne", {"--gif", "@gif", "--scale", "1.5"}},
+        BadArgs{"FpsWithoutGif", {"--fps", "10", "--out", "@"}},
+        BadArgs{"ScaleWithoutGif", {"--scale", "0.5", "--out", "@"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- pictures ---

@@ -1,0 +1,406 @@
+// Where velloran-frames writes: each kind of file that --out can name, the write errors, the
+// signals that end a run, and its progress line.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frames_run.h"
+
+namespace fs = std::filesystem;
+using namespace frames_test;
+
+namespace {
+
+bool isRoot() { return ::geteuid() == 0; }
+
+struct Target {
+    const char* what;
+    bool needsRoot;
+    // Prepares the folder and returns the --out argument.
+    std::function<std::string(const fs::path& dir)> prepare;
+    // What the run must have left, given its outcome.
+    std::function<void(const fs::path& dir, const Outcome& o)> check;
+    bool readsFifo = false;  // a reader takes what is written to dir/fifo
+};
+
+void expectPngFile(const fs::path& p)
+{
+    const auto png = readPng(p);
+    ASSERT_TRUE(png) << p;
+    EXPECT_EQ(png->width, 800);
+    EXPECT_EQ(png->height, 600);
+}
+
+void expectOneLine(const Outcome& o, const std::string& part)
+{
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    EXPECT_NE(o.err.find(part), std::string::npos) << o.err;
+}
+
+mode_t modeOf(const fs::path& p)
+{
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode;
+}
+
+const std::vector<Target>& targets()
+{
+    static const std::vector<Target> table = {
+        {"NewName", false, [](const fs::path& d) { return (d / "new.png").string(); },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             expectPngFile(d / "new.png");
+             const mode_t mask = ::umask(0);
+             ::umask(mask);
+             EXPECT_EQ(modeOf(d / "new.png") & 07777, 0666 & ~mask);
+             EXPECT_EQ(namesIn(d), std::vector<std::string>{"new.png"});
+         }},
+        {"PrivateFileKeepsMode0600", false,
+         [](const fs::path& d) {
+             std::ofstream(d / "private.png") << "old";
+             fs::permissions(d / "private.png", fs::perms::owner_read | fs::perms::owner_write);
+             return (d / "private.png").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             expectPngFile(d / "private.png");
+             EXPECT_EQ(modeOf(d / "private.png") & 07777, 0600u);
+             EXPECT_EQ(namesIn(d), std::vector<std::string>{"private.png"});
+         }},
+        {"HardLinkStaysOneFile", false,
+         [](const fs::path& d) {
+             std::ofstream(d / "a.png") << "old";
+             fs::create_hard_link(d / "a.png", d / "b.png");
+             return (d / "b.png").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             EXPECT_TRUE(fs::equivalent(d / "a.png", d / "b.png"));
+             EXPECT_EQ(fs::hard_link_count(d / "a.png"), 2u);
+             expectPngFile(d / "a.png");
+             EXPECT_EQ(namesIn(d), (std::vector<std::string>{"a.png", "b.png"}));
+         }},
+        {"SymlinkWritesItsTarget", false,
+         [](const fs::path& d) {
+             fs::create_directory(d / "pictures");
+             std::ofstream(d / "pictures/real.png") << "old";
+             fs::create_symlink("pictures/real.png", d / "link.png");
+             return (d / "link.png").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+             EXPECT_EQ(fs::read_symlink(d / "link.png"), "pictures/real.png");
+             expectPngFile(d / "pictures/real.png");
+             EXPECT_EQ(namesIn(d / "pictures"), std::vector<std::string>{"real.png"});
+         }},
+        {"DanglingSymlinkMakesItsTarget", false,
+         [](const fs::path& d) {
+             fs::create_symlink("made.png", d / "link.png");
+             return (d / "link.png").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+             expectPngFile(d / "made.png");
+             EXPECT_EQ(namesIn(d), (std::vector<std::string>{"link.png", "made.png"}));
+         }},
+        {"NameOf254Characters", false,
+         [](const fs::path& d) { return (d / (std::string(250, 'n') + ".png")).string(); },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             expectPngFile(d / (std::string(250, 'n') + ".png"));
+             EXPECT_EQ(namesIn(d).size(), 1u);
+         }},
+        {"DevFullSaysNoSpace", false, [](const fs::path&) { return std::string("/dev/full"); },
+         [](const fs::path&, const Outcome& o) {
+             EXPECT_EQ(o.status, 1) << o.err;
+             expectOneLine(o, "No space left on device");
+             EXPECT_TRUE(fs::is_character_file("/dev/full"));
+         }},
+        // Device nodes of one's own (as root), the null and the full device: written through,
+        // never replaced by a PNG.
+        {"NullDeviceNodeIsWrittenThrough", true,
+         [](const fs::path& d) {
+             ::mknod((d / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3));
+             return (d / "null").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             struct stat st {};
+             ASSERT_EQ(::lstat((d / "null").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode));
+             EXPECT_EQ(st.st_rdev, ::makedev(1, 3));
+             EXPECT_EQ(namesIn(d), std::vector<std::string>{"null"});
+         }},
+        {"FullDeviceNodeSaysNoSpace", true,
+         [](const fs::path& d) {
+             ::mknod((d / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7));
+             return (d / "full").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 1) << o.err;
+             expectOneLine(o, "No space left on device");
+             EXPECT_TRUE(S_ISCHR(modeOf(d / "full")));
+             EXPECT_EQ(namesIn(d), std::vector<std::string>{"full"});
+         }},
+        {"FifoIsWrittenThrough", false,
+         [](const fs::path& d) {
+             ::mkfifo((d / "fifo").c_str(), 0600);
+             return (d / "fifo").string();
+         },
+         [](const fs::path& d, const Outcome& o) {
+             EXPECT_EQ(o.status, 0) << o.err;
+             EXPECT_TRUE(S_ISFIFO(modeOf(d / "fifo")));
+             EXPECT_EQ(namesIn(d), std::vector<std::string>{"fifo"});
+         },
+         true},
+    };
+    return table;
+}
+
+class OutputTarget : public ::testing::TestWithParam<Target> {
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_P(OutputTarget, IsWrittenAsItsKindAsks)
+{
+    const Target& t = GetParam();
+    if (t.needsRoot && !isRoot()) GTEST_SKIP() << "making device nodes needs root";
+    const std::string out = t.prepare(dir);
+    std::future<std::string> read;
+    if (t.readsFifo)
+        read = std::async(std::launch::async, [p = dir / "fifo"] { return slurp(p); });
+    const Outcome o = frames({"--out", out});
+    t.check(dir, o);
+    if (t.readsFifo) {
+        EXPECT_TRUE(decodePng(read.get()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OutputTarget, ::testing::ValuesIn(targets()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(OutputStdout, DashWritesThePngToStandardOutput)
+{
+    RunHow how;
+    how.captureOut = true;
+    const Outcome o = frames({"--screen", "2", "--passes", "3", "--out", "-"}, how);
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto png = decodePng(o.out);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 800);
+}
+
+// --- write errors and signals ---
+
+class FramesEnds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override
+    {
+        if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    bool mounted = false;
+};
+
+TEST_F(FramesEnds, FullDiskSaysWhyExitsOneAndLeavesNothing)
+{
+    if (!isRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    mounted = true;
+    // Screen 7's squares in random colours make a PNG of some ten kilobytes: more than a page.
+    const Outcome o = frames({"--screen", "7", "--out", (dir / "big.png").string()});
+    EXPECT_EQ(o.status, 1) << o.err;
+    expectOneLine(o, "No space left on device");
+    EXPECT_TRUE(namesIn(dir).empty());
+}
+
+TEST_F(FramesEnds, UnwritableFolderIsARunTimeFailure)
+{
+    // Root writes any folder but one on a read-only file system.
+    const char* reason = "Permission denied";
+    if (isRoot()) {
+        if (::mount("tmpfs", dir.c_str(), "tmpfs", MS_RDONLY, "size=4k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+        reason = "Read-only file system";
+    } else {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const Outcome o = frames({"--out", (dir / "x.png").string()});
+    if (!isRoot()) fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(o.status, 1) << o.err;
+    expectOneLine(o, reason);
+}
+
+struct MissingPlace {
+    const char* what;
+    std::string out;
+    const char* reason;
+};
+
+class FramesMissingPlace : public ::testing::TestWithParam<MissingPlace> {};
+
+TEST_P(FramesMissingPlace, ExitsOneWithTheSystemsReason)
+{
+    const Outcome o = frames({"--out", GetParam().out});
+    EXPECT_EQ(o.status, 1) << o.err;
+    expectOneLine(o, GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesMissingPlace,
+    ::testing::Values(MissingPlace{"MissingFolder", "/nonexistent-velloran/x.png", "No such file or directory"},
+                      MissingPlace{"FileAsFolder", "/dev/null/x.png", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FramesHelp, SaysTheDefaultsAndExitsZero)
+{
+    RunHow how;
+    how.captureOut = true;
+    const Outcome o = frames({"--help"}, how);
+    EXPECT_EQ(o.status, 0);
+    for (const char* part : {"(default 0)", "(default 1,", "(default 800x600", "(default 25)",
+                             "1000000000000", "Exit status"})
+        EXPECT_NE(o.out.find(part), std::string::npos) << part;
+}
+
+TEST(FramesHelp, ThatCannotBeWrittenExitsOne)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::open("/dev/full", O_WRONLY), 1);
+        ::dup2(::open("/dev/null", O_WRONLY), 2);
+        ::execl(VELLORAN_FRAMES, VELLORAN_FRAMES, "--help", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Waits until the run has made its temporary file, then sends `sig`.
+std::function<void(pid_t)> signalOnceStarted(const fs::path& dir, int sig)
+{
+    return [dir, sig](pid_t pid) {
+        for (int i = 0; i < 3000 && namesIn(dir).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, sig);
+    };
+}
+
+struct Ending {
+    const char* what;
+    std::vector<std::string> args;  // the output file follows
+    int sig;
+};
+
+class FramesSignal : public FramesEnds, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(FramesSignal, EndsTheRunAndRemovesTheTemporaryFile)
+{
+    std::vector<std::string> args = GetParam().args;
+    args.push_back((dir / "long.png").string());
+    RunHow how;
+    how.meanwhile = signalOnceStarted(dir, GetParam().sig);
+    const Outcome o = frames(args, how);
+    EXPECT_EQ(o.signal, GetParam().sig) << o.status << " " << o.err;
+    EXPECT_TRUE(namesIn(dir).empty()) << namesIn(dir).front();
+}
+
+// The largest count of passes is taken (the run starts and is ended), as each signal that
+// ends a run from a terminal or a service manager.
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesSignal,
+    ::testing::Values(Ending{"TermAtTheMaximumCount", {"--screen", "4", "--passes", "1000000000000", "--out"}, SIGTERM},
+                      Ending{"Int", {"--screen", "4", "--passes", "1000000000", "--out"}, SIGINT},
+                      Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// --- progress ---
+
+// Runs long enough for any build, ended once it has shown what is looked for.
+const std::vector<std::string> kLongRun = {"--screen", "1", "--passes", "1000000000000", "--out"};
+
+class FramesProgress : public FramesEnds {
+protected:
+    std::vector<std::string> longRun() const
+    {
+        std::vector<std::string> args = kLongRun;
+        args.push_back((dir / "p.png").string());
+        return args;
+    }
+};
+
+TEST_F(FramesProgress, ShowsPassesRateTimeLeftAndABarOnATerminal)
+{
+    RunHow how;
+    how.errOnTerminal = true;
+    how.stopWhenErrHas = " left";
+    const Outcome o = frames(longRun(), how);
+    EXPECT_EQ(o.signal, SIGTERM) << o.err;
+    const auto line = o.err.rfind('\r');
+    ASSERT_NE(line, std::string::npos) << o.err;
+    const std::string last = o.err.substr(line + 1);
+    EXPECT_EQ(last.rfind("[..", 0), 0u) << last;
+    for (const char* part : {"] ", "% ", "/1000000000000 passes, ", "/s, ", " left"})
+        EXPECT_NE(last.find(part), std::string::npos) << part << " in " << last;
+}
+
+TEST_F(FramesProgress, IsNotWrittenWhereStderrIsNoTerminal)
+{
+    RunHow how;
+    // Well past the moment a terminal would have got its first line.
+    how.meanwhile = [d = dir](pid_t pid) {
+        for (int i = 0; i < 3000 && namesIn(d).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::kill(pid, SIGTERM);
+    };
+    const Outcome o = frames(longRun(), how);
+    EXPECT_EQ(o.signal, SIGTERM) << o.err;
+    EXPECT_EQ(o.err, "");
+}
+
+TEST_F(FramesProgress, LeavesNothingOnTheTerminalAfterAShortRun)
+{
+    RunHow how;
+    how.errOnTerminal = true;
+    const Outcome o = frames({"--out", (dir / "p.png").string()}, how);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
