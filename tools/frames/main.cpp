@@ -52,5 +52,9 @@ int main(int argc, char** argv)
     case frames::Options::Mode::Shot:
         break;
     }
+    if (options->paced) {
+        frames::complain("--paced is not built yet");
+        return frames::kRunFailed;
+    }
     return frames::writeShot(*options);
 }
