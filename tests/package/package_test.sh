@@ -71,6 +71,10 @@ expect_files "$show" usr/bin/velloran usr/share/applications/velloran.desktop \
     usr/share/doc/velloran/copyright
 expect_files "$tools" usr/bin/velloran-frames usr/share/doc/velloran-tools/copyright
 
+# The software centre shows the newest release of the metadata as the version it installs.
+release=$(grep -o '<release version="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml" | head -1 | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the metadata's newest release is '$release', the package's version $version"
+
 # The run-time dependencies come from the binaries' libraries, not from a hand-written list.
 depends=$(dpkg-deb -f "$show" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "velloran's Depends lacks SDL2: $depends"
