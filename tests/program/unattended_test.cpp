@@ -50,19 +50,21 @@ std::vector<Clear> clearsOf(gfx::Autopilot plan, std::uint64_t runMs, std::uint3
 
 TEST(Unattended, EveryCycleTheNextScreenBeginsFromItsClear)
 {
-    const std::uint32_t cycle = 2000;
-    const std::vector<Clear> clears = clearsOf({.cycleMs = cycle, .firstKeys = 0}, 9 * cycle + cycle / 2);
+    const std::uint32_t cycle = 1000;
+    const std::uint32_t msPerPass = 5;
+    const std::vector<Clear> clears =
+        clearsOf({.cycleMs = cycle, .firstKeys = 0}, 9 * cycle + cycle / 2, msPerPass);
 
     ASSERT_EQ(clears.size(), 10u);
     for (std::size_t k = 0; k < clears.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(clears[k].screen, static_cast<int>(k % 8));
         if (k == 0) continue;
-        // On the beat, late by no more than the step under way when it fell due: screen 7's
-        // step sleeps a second, screen 5's 10 ms.
+        // On the beat, late by no more than the step under way when it fell due (screen 7's
+        // sleeps a second, screen 5's 10 ms) and the pass that takes the key.
         const std::uint64_t beat = k * cycle;
-        const std::uint64_t slack = clears[k - 1].screen == 7 ? 1010 : 20;
-        EXPECT_GE(clears[k].ms + 2, beat);
+        const std::uint64_t slack = (clears[k - 1].screen == 7 ? 1000 : 10) + 3 * msPerPass;
+        EXPECT_GE(clears[k].ms + msPerPass, beat);
         EXPECT_LE(clears[k].ms, beat + slack);
     }
 }
