@@ -15,8 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -24,6 +29,8 @@
 #include <unistd.h>
 
 #include "gfx/pass_pacer.h"
+#include "gfx/sdl_startup.h"
+#include "gfx/sdl_x11_window.h"
 #include "gfx/types.h"
 
 namespace gfx {
@@ -202,21 +209,6 @@ private:
     struct sigaction oldTerm_{};
 };
 
-// SDL_Init with stderr silenced: probing for a desktop that is not there makes the client
-// libraries print their own complaints, and the program's failure must be one line of ours.
-bool initQuietly()
-{
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-    if (saved >= 0) ::close(saved);
-    return ok;
-}
-
 class SdlClock final : public Clock {
 public:
     explicit SdlClock(SdlDisplay& display) : display_(display) {}
@@ -241,7 +233,7 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
     ~SdlDisplay() override;
 
-    bool open(std::string& whyNot);
+    bool open(const SdlDisplayOptions& options, std::string& whyNot);
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
@@ -295,12 +287,52 @@ SdlDisplay::~SdlDisplay()
     if (initialised_) SDL_Quit();
 }
 
-bool SdlDisplay::open(std::string& whyNot)
+// SDL's "Out of memory" is memory running out, as anywhere else in the program.
+[[nodiscard]] std::string sdlError()
 {
-    auto fail = [&](std::string_view what) {
-        whyNot = std::string(what) + ": " + SDL_GetError();
-        return false;
-    };
+    const std::string error = SDL_GetError();
+    if (error == "Out of memory") throw std::bad_alloc();
+    return error;
+}
+
+// The heads the show can use and the one it uses unless told: those of the X screen that
+// DISPLAY names, or SDL's displays (Wayland).
+struct Heads {
+    std::vector<Rect> rects;
+    std::size_t primary = 0;
+};
+
+Heads sdlHeads()
+{
+    Heads heads;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
+            heads.rects.push_back(Rect{b.x, b.y, b.x + b.w, b.y + b.h});
+    }
+    return heads;
+}
+
+// The refresh rate of the SDL display that shows most of `head`; 60 Hz when none says (Xvfb
+// reports 0).
+int refreshRate(const Rect& head)
+{
+    const int centreX = (head.left + head.right) / 2;
+    const int centreY = (head.top + head.bottom) / 2;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDesktopDisplayMode(i, &mode) != 0) continue;
+        if (centreX >= b.x && centreX < b.x + b.w && centreY >= b.y && centreY < b.y + b.h)
+            return mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    }
+    return 60;
+}
+
+bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
+{
     // One close request per window-manager close: without this SDL adds a quit event of its
     // own after the close of its last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -312,10 +344,46 @@ bool SdlDisplay::open(std::string& whyNot)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    const bool ok = initQuietly();
+
+    // SDL's events first, which installs its SIGINT and SIGTERM handlers; the watch sets them
+    // aside until the display is open.
     initialised_ = true;  // SDL_Quit is due even after a failed SDL_Init
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        whyNot = "cannot start SDL's events: " + sdlError();
+        return false;
+    }
+    const char* displayEnv = std::getenv("DISPLAY");
+    const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
+    const sdl::StartupWatch watch(displayEnv && *displayEnv ? displayEnv
+                                  : waylandEnv             ? waylandEnv
+                                                           : "wayland-0");
+
+    std::optional<sdl::XScreen> x;
+    std::string whyNotX;
+    if (sdl::x11Wanted()) {
+        x = sdl::probeX(whyNotX);
+        if (x) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        } else if (waylandEnv && *waylandEnv) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        } else {
+            whyNot = whyNotX;
+            return false;
+        }
+    }
+    const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    const int initErrno = errno;
+    if (x) x->connection.reset();
     if (!ok) {
-        whyNot = std::string("no X11 or Wayland display (") + SDL_GetError() + ")";
+        std::string why = sdlError();
+        if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
+        if (!whyNotX.empty())
+            whyNot = whyNotX + "; and no Wayland display (" + why + ")";
+        else if (x)
+            whyNot = "cannot open the display " + x->display + ": " + why;
+        else
+            whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
+                     why + ")";
         return false;
     }
 
@@ -323,38 +391,49 @@ bool SdlDisplay::open(std::string& whyNot)
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     if (name != "x11" && name != "wayland") {
-        whyNot = "no X11 or Wayland display (SDL's video driver is \"" + std::string(name) + "\")";
+        whyNot = "cannot open the display: SDL's video driver \"" + std::string(name) +
+                 "\" reaches no screen";
         return false;
     }
+    const std::string displayName = name == "x11" && x ? x->display : std::string("Wayland");
+    const bool onX = name == "x11" && x;
+    auto fail = [&](std::string_view what) {
+        whyNot = "cannot open the display " + displayName + ": " + std::string(what) + ": " +
+                 sdlError();
+        return false;
+    };
 
-    // The screen is display 0, the desktop's primary output, at its current mode; the mode is
-    // never changed.
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return fail("desktop mode of display 0");
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(0, &bounds) != 0) return fail("bounds of display 0");
-    if (mode.w <= 0 || mode.h <= 0) {
-        whyNot = "display 0 reports no size";
+    // The screen is a head of the desktop at its current mode (the primary one unless told);
+    // the mode is never changed.
+    Heads heads = onX ? Heads{x->heads, x->primary} : sdlHeads();
+    if (heads.rects.empty()) return fail("no display reports a size");
+    const std::size_t index = options.head ? static_cast<std::size_t>(*options.head) : heads.primary;
+    if (index >= heads.rects.size()) {
+        whyNot = "cannot use head " + std::to_string(index) + " of the display " + displayName +
+                 ": it has " + std::to_string(heads.rects.size()) +
+                 (heads.rects.size() == 1 ? " head (0)"
+                                          : " heads (0 to " + std::to_string(heads.rects.size() - 1) + ")");
         return false;
     }
-    const int hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;  // Xvfb reports 0
+    const Rect head = heads.rects[index];
+    const int hz = refreshRate(head);
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     frameTicks_ = freq / static_cast<std::uint64_t>(hz);
     pumpTicks_ = freq / 1000;
 
     // Window and renderer both before any message box: creating a GL renderer re-creates the
     // X window. Hidden until the program shows its window.
-    window_ = SDL_CreateWindow("", bounds.x, bounds.y, mode.w, mode.h,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                   SDL_WINDOW_HIDDEN);
+    window_ = sdl::createWindowOnScreen(onX ? x->number : 0, head,
+                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                            SDL_WINDOW_HIDDEN);
     if (!window_) return fail("window");
     // No vsync: a present must never hold up an idle pass; presents are paced by idle().
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return fail("renderer");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 mode.w, mode.h);
+                                 head.width(), head.height());
     if (!texture_) return fail("texture");
-    screen_ = Surface(mode.w, mode.h, PixelFormat::Xrgb32);
+    screen_ = Surface(head.width(), head.height(), PixelFormat::Xrgb32);
     SDL_StopTextInput();
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -508,10 +587,10 @@ void SdlDisplay::windowDestroyed()
 
 }  // namespace
 
-std::unique_ptr<Display> openSdlDisplay(std::string& whyNot)
+std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options)
 {
     auto display = std::make_unique<SdlDisplay>();
-    if (!display->open(whyNot)) return nullptr;
+    if (!display->open(options, whyNot)) return nullptr;
     return display;
 }
 

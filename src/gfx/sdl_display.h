@@ -12,9 +12,15 @@ union SDL_Event;
 
 namespace gfx {
 
-// Opens the desktop's display 0 with a hidden window covering it; nullptr, with the reason in
-// whyNot, when there is no real display to open.
-std::unique_ptr<Display> openSdlDisplay(std::string& whyNot);
+struct SdlDisplayOptions {
+    std::optional<int> head;  // which head of the desktop; the primary one when not given
+};
+
+// Opens a head of the desktop (the primary one unless told) with a hidden window covering it;
+// nullptr, with the reason in one line in whyNot, when there is no real display to open. Ends
+// the program when the display does not answer or a signal asks it to end meanwhile; throws
+// std::bad_alloc when memory runs out.
+std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options = {});
 
 namespace sdl {
 

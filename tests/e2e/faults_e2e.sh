@@ -176,7 +176,7 @@ no_display() {  # no_display WHAT ENV...: the program without a server to talk t
     ((elapsed < 1000)) || fail "$what: took $elapsed ms"
     [[ ! -s $work/stdout ]] || fail "$what: output on stdout"
     [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$what: stderr is not one line: $(cat "$work/stderr")"
-    grep -q '^velloran: cannot open the display: .' "$work/stderr" ||
+    grep -q '^velloran: cannot open the display[: ]' "$work/stderr" ||
         fail "$what: stderr does not say so: $(cat "$work/stderr")"
     log "$what: $(cat "$work/stderr")"
 }
