@@ -295,6 +295,15 @@ SdlDisplay::~SdlDisplay()
     return error;
 }
 
+// SDL's software renderer says only that no driver matched when it could not have the window's
+// framebuffer; when there is no room for one, it is memory that ran out.
+void throwIfNoRoomFor(std::size_t bytes)
+{
+    void* volatile block = std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+    std::free(block);
+}
+
 // The heads the show can use and the one it uses unless told: those of the X screen that
 // DISPLAY names, or SDL's displays (Wayland).
 struct Heads {
@@ -429,7 +438,10 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     if (!window_) return fail("window");
     // No vsync: a present must never hold up an idle pass; presents are paced by idle().
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) return fail("renderer");
+    if (!renderer_) {
+        throwIfNoRoomFor(static_cast<std::size_t>(head.width()) * static_cast<std::size_t>(head.height()) * 4);
+        return fail("renderer");
+    }
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  head.width(), head.height());
     if (!texture_) return fail("texture");

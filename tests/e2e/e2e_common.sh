@@ -46,11 +46,15 @@ need_tools() {
 }
 
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 800x600 by default
+    start_xvfb_with -screen 0 "${1:-800x600}x24"
+}
+
+start_xvfb_with() {  # start_xvfb_with XVFB_ARGUMENTS...: screens, extensions, -auth
     need_tools Xvfb xdotool xwininfo xwd convert
     # Xvfb picks a free display number itself and writes it to the descriptor. Without
     # -noreset it resets when its last client (a probe of ours) leaves, and refuses the
     # connections that come in meanwhile.
-    Xvfb -displayfd 3 -noreset -screen 0 "${1:-800x600}x24" -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -noreset "$@" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"

@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# The show's start-up against odd X servers and odd processes, on a real X server (Xvfb).
+#
+#   startup_e2e.sh VELLORAN CASE ARTEFACT_DIR
+#
+# CASE is one of
+#   stopped-sigterm   the server stopped (kill -STOP) while the program connects; SIGTERM ends
+#                     it at once, status 143
+#   stopped-sigint    the same with SIGINT, status 130
+#   stopped-timeout   the server stays stopped: the program gives up by itself with "the display
+#                     :N does not answer", status 1
+#   closed-fds        descriptors 0, 1 and 2 closed and SDL's event logging on: the greeting,
+#                     screen 0, and ESC ends the show with status 0
+#   out-of-memory     too little address space (ulimit -v): "velloran: out of memory", status 1,
+#                     no core and no window left
+#   x-screen          DISPLAY=:N.1 on a server with two screens: the show and its size check
+#                     use screen 1 (800x600 there and 1024x768 on screen 0: the greeting; sizes
+#                     swapped: "Wrong Resolution")
+#   heads             a server with two heads (Xinerama, 800x600 and 1024x768): the show covers
+#                     the first one and its size check passes
+#   refused-*         a connection that fails, each with its one line naming the display and the
+#                     cause, status 1: refused-garbage (DISPLAY is no display name),
+#                     refused-dead-socket (a socket with no server behind it), refused-auth (the
+#                     server wants a cookie), refused-fd-limit (ulimit -n 5), refused-8-bit
+#                     (an 8-bit server), refused-screen (DISPLAY names a screen the server has
+#                     not got)
+# Exit status 0 on success, 77 when a needed tool is missing (CTest reports a skip), 1 on
+# failure; failures leave a screenshot, the window tree and the program's output in
+# ARTEFACT_DIR.
+set -u
+
+velloran=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+case_name=$2
+artefacts=$3
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+status=
+dead_display=
+
+figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
+
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
+    stop_xvfb
+    # What a killed server of ours left behind.
+    [[ -n $dead_display ]] && rm -f "/tmp/.X11-unix/X$dead_display" "/tmp/.X$dead_display-lock"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
+
+# Under AddressSanitizer leak checking is off here, as in the other e2e scripts: the X libraries
+# keep allocations to the end.
+asan_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+
+# The program in the work folder (where a core file would land), with SIGINT at its default
+# (a script's background jobs start with it ignored) and its output in the work folder.
+start_app() {  # start_app [ENV...]
+    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" "$@" "$velloran" \
+        >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+# Waits at most SECONDS for the program to end; sets status.
+await_exit() {  # await_exit SECONDS WHAT
+    wait_for "$1" app_ended || fail "$2: the program did not end within $1 s"
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    figure "$2: status $status"
+}
+
+expect_status() {  # expect_status WANTED WHAT
+    [[ $status == "$1" ]] || fail "$2: exit status $status, wanted $1 ($(cat "$work/stderr"))"
+}
+
+# Exactly one line on stderr, nothing on stdout, no core file.
+expect_one_line() {  # expect_one_line WHAT
+    [[ ! -s $work/stdout ]] || fail "$1: output on stdout: $(cat "$work/stdout")"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$1: stderr is not one line: $(cat "$work/stderr")"
+    [[ -z $(find "$work" -maxdepth 1 -name 'core*') ]] || fail "$1: a core file was left"
+    log "$1: $(cat "$work/stderr")"
+}
+
+expect_line() {  # expect_line WHAT GREP_PATTERN: the one line, and what it says
+    expect_one_line "$1"
+    grep -Eq "$2" "$work/stderr" || fail "$1: stderr does not match '$2': $(cat "$work/stderr")"
+}
+
+no_window() { [[ -z $(windows_named Velloran) ]]; }
+
+# The program holds a connected socket: it is inside its connection to the server.
+connecting() { [[ -n $(find "/proc/$app_pid/fd" -lname 'socket:*' 2>/dev/null) ]]; }
+
+stopped_server() {  # stopped_server: Xvfb started and stopped; the program connecting to it
+    start_xvfb
+    kill -STOP "$xvfb_pid"
+    start_app
+    wait_for 5 connecting || fail "the program did not connect to the server"
+}
+
+stopped_signal() {  # stopped_signal SIGNAL STATUS
+    stopped_server
+    sleep 0.3  # well into the wait for the server's answer
+    kill "-$1" "$app_pid"
+    await_exit 2 "SIG$1 while the server does not answer"
+    expect_status "$2" "SIG$1 while the server does not answer"
+}
+
+# The greeting: a window "Velloran" covering the SIZE screen and the box "Velloran"; Return
+# closes it and screen 0 draws.
+greet() {  # greet SIZE: sets main
+    wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
+    main=$found
+    wait_for 10 box_or_ended Velloran "$1" && ! app_ended || fail "no box captioned \"Velloran\""
+    xdotool windowfocus "$found" key Return
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
+}
+cover_or_ended() { find_cover Velloran "$1" || app_ended; }
+box_or_ended() { find_box "$1" "$2" || app_ended; }
+
+esc_ends() {  # esc_ends WHAT
+    xdotool windowfocus "$main" key Escape
+    await_exit 2 "$1"
+    expect_status 0 "$1"
+}
+
+# The size check refused the screen: the "Wrong Resolution" box over a window covering SIZE.
+wrong_resolution() {  # wrong_resolution SIZE
+    wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
+    wait_for 10 box_or_ended "Wrong Resolution" "$1" && ! app_ended ||
+        fail "no box captioned \"Wrong Resolution\" on the $1 screen"
+    xdotool windowfocus "$found" key Return
+    await_exit 5 "the Wrong Resolution box closed"
+    expect_status 0 "the Wrong Resolution box closed"
+}
+
+refused() {  # refused WHAT GREP_PATTERN [ENV...]: the program ends at once with that line
+    local what=$1 pattern=$2
+    shift 2
+    start_app "$@"
+    await_exit 5 "$what"
+    expect_status 1 "$what"
+    expect_line "$what" "$pattern"
+}
+
+case $case_name in
+stopped-sigterm)
+    stopped_signal TERM 143
+    ;;
+stopped-sigint)
+    stopped_signal INT 130
+    ;;
+stopped-timeout)
+    stopped_server
+    # The program's own time-out, which its message states; the wait here only bounds the test.
+    await_exit 30 "the server stays stopped"
+    expect_status 1 "the server stays stopped"
+    expect_line "the server stays stopped" "^velloran: the display $DISPLAY does not answer \\(waited 10 s\\)\$"
+    ;;
+closed-fds)
+    start_xvfb
+    # Closed, the descriptors would be taken by the X connection, and SDL's event log would go
+    # into the protocol stream.
+    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" SDL_EVENT_LOGGING=1 \
+        "$velloran" <&- >&- 2>&-) &
+    app_pid=$!
+    greet 800x600
+    xdotool windowfocus "$main" key space
+    sleep 0.3
+    xdotool windowfocus "$main" key Escape
+    await_exit 2 "ESC with descriptors 0 to 2 closed"
+    expect_status 0 "ESC with descriptors 0 to 2 closed"
+    ;;
+out-of-memory)
+    if ldd "$velloran" | grep -q libasan; then
+        log "skipped: AddressSanitizer reserves more address space than any limit leaves"
+        exit 77
+    fi
+    start_xvfb
+    # Enough to load the program and open the display, too little for its pictures.
+    (cd "$work" && ulimit -v 28000 && exec "$velloran" >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+    await_exit 10 "out of memory"
+    expect_status 1 "out of memory"
+    expect_line "out of memory" '^velloran: out of memory$'
+    wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
+    ;;
+x-screen)
+    start_xvfb_with -screen 0 1024x768x24 -screen 1 800x600x24
+    base=$DISPLAY
+    export DISPLAY=$base.1
+    start_app
+    greet 800x600
+    esc_ends "ESC on screen 1"
+    stop_xvfb
+
+    start_xvfb_with -screen 0 800x600x24 -screen 1 1024x768x24
+    export DISPLAY=$DISPLAY.1
+    start_app
+    wrong_resolution 1024x768
+    ;;
+heads)
+    start_xvfb_with +xinerama -screen 0 800x600x24 -screen 1 1024x768x24
+    start_app
+    greet 800x600
+    esc_ends "ESC on the first head"
+    ;;
+refused-garbage)
+    refused "DISPLAY is no display name" '^velloran: cannot open the display: DISPLAY="no display" is not an X display name' \
+        "DISPLAY=no display"
+    ;;
+refused-dead-socket)
+    start_xvfb
+    dead_display=${DISPLAY#:}
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    [[ -S /tmp/.X11-unix/X$dead_display ]] || { log "skipped: the killed server left no socket"; exit 77; }
+    refused "a socket with no server" \
+        "^velloran: cannot open the display :$dead_display: its socket /tmp/.X11-unix/X$dead_display is there, but no server listens on it\$"
+    ;;
+refused-auth)
+    need_tools xauth
+    xauth -f "$work/auth" add :0 . 00112233445566778899aabbccddeeff 2>/dev/null
+    export XAUTHORITY=$work/auth  # the harness's own probes have the cookie
+    start_xvfb_with -auth "$work/auth" -screen 0 800x600x24
+    refused "no cookie" "^velloran: cannot open the display $DISPLAY: the server refused the connection: .*[Aa]uthori[sz]ation" \
+        XAUTHORITY=/dev/null
+    ;;
+refused-fd-limit)
+    start_xvfb
+    (cd "$work" && ulimit -n 5 && exec env "${asan_env[@]}" "$velloran" >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+    await_exit 5 "ulimit -n 5"
+    expect_status 1 "ulimit -n 5"
+    expect_line "ulimit -n 5" "^velloran: cannot open the display $DISPLAY: Too many open files"
+    ;;
+refused-8-bit)
+    start_xvfb_with -screen 0 800x600x8
+    refused "an 8-bit server" "^velloran: cannot open the display $DISPLAY: 8-bit colour is not supported"
+    ;;
+refused-screen)
+    start_xvfb
+    refused "no screen 3" "^velloran: cannot open the display $DISPLAY.3: the server has no screen 3\$" \
+        "DISPLAY=$DISPLAY.3"
+    ;;
+*)
+    log "unknown case"
+    exit 2
+    ;;
+esac
+log passed
