@@ -256,6 +256,7 @@ private:
     void take(const SDL_Event& event);
 
     bool initialised_ = false;
+    int xScreen_ = 0;  // the X screen of the window
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -432,7 +433,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
 
     // Window and renderer both before any message box: creating a GL renderer re-creates the
     // X window. Hidden until the program shows its window.
-    window_ = sdl::createWindowOnScreen(onX ? x->number : 0, head,
+    xScreen_ = onX ? x->number : 0;
+    window_ = sdl::createWindowOnScreen(xScreen_, head,
                                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                             SDL_WINDOW_HIDDEN);
     if (!window_) return fail("window");
@@ -553,7 +555,9 @@ int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_vi
     ok.text = "OK";
     SDL_MessageBoxData box{};
     box.flags = kind;
-    box.window = window_;  // the only window owns every box
+    // The only window owns every box; SDL would put a box with an owner on the first X screen
+    // whatever screen the owner is on, and one without on the screen that DISPLAY names.
+    box.window = xScreen_ == 0 ? window_ : nullptr;
     box.title = title.c_str();
     box.message = message.c_str();
     box.numbuttons = 1;

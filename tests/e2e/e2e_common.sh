@@ -54,6 +54,7 @@ start_xvfb_with() {  # start_xvfb_with XVFB_ARGUMENTS...: screens, extensions, -
     # Xvfb picks a free display number itself and writes it to the descriptor. Without
     # -noreset it resets when its last client (a probe of ours) leaves, and refuses the
     # connections that come in meanwhile.
+    rm -f "$work/display"  # a second server's number, not the first one's
     Xvfb -displayfd 3 -noreset "$@" -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

@@ -38,7 +38,7 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 status=
-dead_display=
+dead_socket=
 
 figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
 
@@ -49,8 +49,7 @@ cleanup() {
     fi
     [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
     stop_xvfb
-    # What a killed server of ours left behind.
-    [[ -n $dead_display ]] && rm -f "/tmp/.X11-unix/X$dead_display" "/tmp/.X$dead_display-lock"
+    [[ -n $dead_socket ]] && rm -f "$dead_socket"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -220,26 +219,33 @@ refused-garbage)
         "DISPLAY=no display"
     ;;
 refused-dead-socket)
-    start_xvfb
-    dead_display=${DISPLAY#:}
-    kill -KILL "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    [[ -S /tmp/.X11-unix/X$dead_display ]] || { log "skipped: the killed server left no socket"; exit 77; }
+    # A display number that no server has, and its socket with nobody listening (perl is
+    # essential on Debian; bash cannot make a socket).
+    [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
+    n=400
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    dead_socket=/tmp/.X11-unix/X$n
+    perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => $ARGV[0], Listen => 1) or die "$!\n"' \
+        "$dead_socket" || fail "cannot make the socket $dead_socket"
     refused "a socket with no server" \
-        "^velloran: cannot open the display :$dead_display: its socket /tmp/.X11-unix/X$dead_display is there, but no server listens on it\$"
+        "^velloran: cannot open the display :$n: its socket $dead_socket is there, but no server listens on it\$" \
+        "DISPLAY=:$n"
     ;;
 refused-auth)
-    need_tools xauth
-    xauth -f "$work/auth" add :0 . 00112233445566778899aabbccddeeff 2>/dev/null
-    export XAUTHORITY=$work/auth  # the harness's own probes have the cookie
+    # One MIT-MAGIC-COOKIE-1 for any display (family "wild", no number): the server loads it
+    # from -auth, and the harness's own probes send it.
+    printf '\xff\xff\0\0\0\0\0\x12MIT-MAGIC-COOKIE-1\0\x10\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\xdd\xee\xff' \
+        >"$work/auth"
+    export XAUTHORITY=$work/auth
     start_xvfb_with -auth "$work/auth" -screen 0 800x600x24
     refused "no cookie" "^velloran: cannot open the display $DISPLAY: the server refused the connection: .*[Aa]uthori[sz]ation" \
         XAUTHORITY=/dev/null
     ;;
 refused-fd-limit)
     start_xvfb
-    (cd "$work" && ulimit -n 5 && exec env "${asan_env[@]}" "$velloran" >"$work/stdout" 2>"$work/stderr") &
+    # Only 0, 1 and 2 open when the limit comes down, so that it is the program that meets it.
+    (cd "$work" && exec >"$work/stdout" 2>"$work/stderr" 3>&- 4>&- &&
+        ulimit -n 5 && exec env "${asan_env[@]}" "$velloran") &
     app_pid=$!
     await_exit 5 "ulimit -n 5"
     expect_status 1 "ulimit -n 5"

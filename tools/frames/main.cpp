@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/process_start.h"
 #include "options.h"
 #include "output_file.h"
 #include "report.h"
@@ -29,6 +30,7 @@ int printHelp()
 
 int main(int argc, char** argv)
 {
+    gfx::prepareProcess("velloran-frames");
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string why;
     const auto options = frames::parseOptions(args, why);
