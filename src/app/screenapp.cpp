@@ -1,5 +1,6 @@
 #include "app/screenapp.h"
 
+#include "app/screen_cmdline.h"
 #include "mainwnd/screenwnd.h"
 
 CScreenApp theApp;
@@ -7,12 +8,27 @@ CScreenApp theApp;
 BEGIN_MESSAGE_MAP(CScreenApp, CWinApp)
 END_MESSAGE_MAP()
 
-CScreenApp::CScreenApp() : CWinApp(nullptr), m_pScreenWnd(nullptr) {}
+CScreenApp::CScreenApp()
+    : CWinApp(nullptr),
+      m_pScreenWnd(nullptr),
+      m_bPaced(FALSE),
+      m_dSpeed(1.0),
+      m_nPaceScreen(-1),
+      m_dwPaceStart(0),
+      m_ullPacePasses(0)
+{
+}
 
 CScreenApp::~CScreenApp() = default;
 
 BOOL CScreenApp::InitInstance()
 {
+    CScreenCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    m_bPaced = cmdInfo.m_bPaced;
+    m_dSpeed = cmdInfo.m_dSpeed;
+    m_nPaceScreen = -1;
+
     CBrush whiteBrush;
     whiteBrush.Attach(::GetStockObject(WHITE_BRUSH));
     HCURSOR hCursor = ::LoadCursor(nullptr, IDC_ARROW);
@@ -34,6 +50,8 @@ BOOL CScreenApp::InitInstance()
 
 BOOL CScreenApp::OnIdle(LONG /*lCount*/)
 {
+    // Input that came during the pace's wait goes first; the pace goes on after it.
+    if (m_bPaced && !WaitForPass()) return TRUE;
     // The base class's idle work is not wanted: every pass draws one step.
     m_pScreenWnd->RenderFrame();
     return TRUE;

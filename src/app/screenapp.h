@@ -17,6 +17,20 @@ public:
     // The main window as the idle hook reaches it; set by the window's constructor.
     CScreenWnd* m_pScreenWnd;
 
+    // The pace (src/app/pace.cpp), on with --paced: its rates times m_dSpeed.
+    BOOL m_bPaced;
+    double m_dSpeed;
+
+protected:
+    // Waits until the current screen's next paced pass is due; FALSE when input came first.
+    BOOL WaitForPass();
+    void RestartPace(int nScreen);
+
+    // Paced passes run on screen m_nPaceScreen since m_dwPaceStart.
+    int m_nPaceScreen;
+    DWORD m_dwPaceStart;
+    ULONGLONG m_ullPacePasses;
+
     DECLARE_MESSAGE_MAP()
 };
 

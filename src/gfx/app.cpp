@@ -1,10 +1,37 @@
 #include "gfx/app.h"
 
+#include <utility>
+
 #include "gfx/display.h"
 
 namespace {
 CWinApp* g_app = nullptr;
+std::vector<std::string> g_arguments;
 }  // namespace
+
+void CCommandLineInfo::ParseParam(LPCTSTR /*pszParam*/, BOOL /*bFlag*/, BOOL /*bLast*/) {}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    // Each argument as the framework splits it: a leading dash makes a flag; GNU long options
+    // lose both dashes, and a value joined with '=' follows as a parameter of its own.
+    std::vector<std::pair<std::string, bool>> parts;
+    for (const std::string& arg : g_arguments) {
+        if (arg.size() > 2 && arg.starts_with("--")) {
+            const auto eq = arg.find('=');
+            parts.emplace_back(arg.substr(2, eq == std::string::npos ? eq : eq - 2), true);
+            if (eq != std::string::npos) parts.emplace_back(arg.substr(eq + 1), false);
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            parts.emplace_back(arg.substr(1), true);
+        } else {
+            parts.emplace_back(arg, false);
+        }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        rCmdInfo.ParseParam(parts[i].first.c_str(), parts[i].second ? TRUE : FALSE,
+                            i + 1 == parts.size() ? TRUE : FALSE);
+    }
+}
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
@@ -46,6 +73,7 @@ int CWinApp::Run()
         while (bIdle && !::PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
             if (display) display->idle();
             if (!OnIdle(lIdleCount++)) bIdle = FALSE;
+            if (display) display->idleDone();
         }
         do {
             if (!PumpMessage()) return ExitInstance();
@@ -71,6 +99,8 @@ HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+
+void gfx::setProgramArguments(std::vector<std::string> args) { g_arguments = std::move(args); }
 
 int AfxWinMain()
 {

@@ -63,6 +63,9 @@ public:
     // A real display presents here when a display frame has passed; the headless one counts
     // passes and runs its script.
     virtual void idle() {}
+    // Called when the application's idle hook of that pass has returned (it may have waited
+    // for input in between).
+    virtual void idleDone() {}
     // Takes the next input event, if any.
     virtual bool pollInput(InputEvent& out) = 0;
     // Blocks until input may be there or maxMs have passed; presents first. UINT32_MAX waits

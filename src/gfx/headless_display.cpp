@@ -1,8 +1,26 @@
 #include "gfx/headless_display.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace gfx {
+
+void VirtualClock::at(std::uint64_t ms, std::function<void()> action)
+{
+    actions_.emplace(ms, std::move(action));
+}
+
+void VirtualClock::advance(std::uint64_t ms, const std::function<bool()>& stop)
+{
+    const std::uint64_t end = nowMs_ + ms;
+    while (!actions_.empty() && actions_.begin()->first <= end) {
+        auto node = actions_.extract(actions_.begin());
+        nowMs_ = std::max(nowMs_, node.key());
+        node.mapped()();
+        if (stop && stop()) return;
+    }
+    nowMs_ = end;
+}
 
 HeadlessDisplay::HeadlessDisplay(Size screen) : screen_(screen.width, screen.height, PixelFormat::Xrgb32) {}
 
@@ -49,6 +67,7 @@ void HeadlessDisplay::onMessageBox(std::function<int(const MessageBoxRecord&)> h
 void HeadlessDisplay::idle()
 {
     ++passes_;
+    inPass_ = true;
     clock_.advance(msPerPass_);
     while (!actions_.empty() && actions_.begin()->first <= passes_) {
         auto node = actions_.extract(actions_.begin());
@@ -58,11 +77,12 @@ void HeadlessDisplay::idle()
 
 bool HeadlessDisplay::pollInput(InputEvent& out)
 {
-    while (!afterActions_.empty() && afterActions_.begin()->first <= passes_) {
+    const std::uint64_t completed = passes_ - (inPass_ ? 1 : 0);
+    while (!afterActions_.empty() && afterActions_.begin()->first <= completed) {
         auto node = afterActions_.extract(afterActions_.begin());
         node.mapped()();
     }
-    while (!scheduled_.empty() && scheduled_.begin()->first <= passes_) {
+    while (!scheduled_.empty() && scheduled_.begin()->first <= completed) {
         ready_.push_back(scheduled_.begin()->second);
         scheduled_.erase(scheduled_.begin());
     }
@@ -76,16 +96,23 @@ void HeadlessDisplay::waitInput(std::uint32_t maxMs)
 {
     present();
     if (!ready_.empty()) return;
-    if (!scheduled_.empty()) {
+    if (!inPass_ && !scheduled_.empty()) {
         // No idle pass will come while the loop waits, so what was due after a later pass is
-        // due now.
+        // due now. (A wait within a pass is followed by further passes.)
         ready_.push_back(scheduled_.begin()->second);
         scheduled_.erase(scheduled_.begin());
         return;
     }
+    const auto inputCame = [this] { return !ready_.empty(); };
     if (maxMs != UINT32_MAX) {
-        clock_.advance(maxMs);
+        clock_.advance(maxMs, inputCame);
         return;
+    }
+    // Nothing left in the script but what the clock brings: wait for that.
+    while (clock_.hasActions()) {
+        const std::uint64_t next = clock_.nextActionMs();
+        clock_.advance(next > clock_.nowMs() ? next - clock_.nowMs() : 0, inputCame);
+        if (inputCame()) return;
     }
     starved_ = true;
     InputEvent quit;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/display.h"
@@ -18,15 +19,22 @@ namespace gfx {
 class VirtualClock final : public Clock {
 public:
     [[nodiscard]] std::uint64_t nowMs() const override { return nowMs_; }
-    void sleep(std::uint32_t ms) override { nowMs_ += ms; }
+    void sleep(std::uint32_t ms) override { advance(ms); }
     [[nodiscard]] std::int64_t wallTime() const override { return wallTime_; }
 
-    void advance(std::uint64_t ms) { nowMs_ += ms; }
+    // Runs `action` when the clock reaches `ms` (at once on the next move if it is past).
+    void at(std::uint64_t ms, std::function<void()> action);
+    // Moves on by `ms`, running the actions due on the way with the clock at their moments.
+    // Stops early, at an action's moment, when `stop` holds after it.
+    void advance(std::uint64_t ms, const std::function<bool()>& stop = {});
     void setWallTime(std::int64_t t) { wallTime_ = t; }
+    [[nodiscard]] bool hasActions() const { return !actions_.empty(); }
+    [[nodiscard]] std::uint64_t nextActionMs() const { return actions_.begin()->first; }
 
 private:
     std::uint64_t nowMs_ = 0;
     std::int64_t wallTime_ = 1;
+    std::multimap<std::uint64_t, std::function<void()>> actions_;
 };
 
 struct MessageBoxRecord {
@@ -42,7 +50,8 @@ public:
     explicit HeadlessDisplay(Size screen = {800, 600});
 
     // --- the script ---
-    // Input that becomes available once `pass` idle passes have run (0: before the first).
+    // Input that becomes available once `pass` idle passes have run (0: before the first). A
+    // pass whose idle hook waits for input has not run until the hook returns.
     void inputAfterPass(std::uint64_t pass, const InputEvent& e);
     void keyAfterPass(std::uint64_t pass, unsigned vk, bool repeat = false);
     void sysKeyAfterPass(std::uint64_t pass, unsigned vk, bool alt = true);
@@ -53,6 +62,9 @@ public:
     // Runs once `pass` idle passes have completed, before the next one can start (input it adds
     // is handled before that pass).
     void afterPass(std::uint64_t pass, std::function<void()> action);
+    // Runs when the virtual clock reaches `ms`: during an idle pass's step, a sleep or a wait
+    // for input. Input it adds ends a wait at that moment.
+    void atMs(std::uint64_t ms, std::function<void()> action) { clock_.at(ms, std::move(action)); }
     // Answers message boxes (the default answers IDOK at once). The handler may add input.
     void onMessageBox(std::function<int(const MessageBoxRecord&)> handler);
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
@@ -73,6 +85,7 @@ public:
     Surface& screen() override { return screen_; }
     void present() override { ++presents_; }
     void idle() override;
+    void idleDone() override { inPass_ = false; }
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
     int messageBox(HWND owner, std::string_view text, std::string_view caption,
@@ -87,6 +100,7 @@ private:
     VirtualClock clock_;
     std::uint32_t msPerPass_ = 1;
     std::uint64_t passes_ = 0;
+    bool inPass_ = false;  // between idle() and idleDone(): that pass has not completed
     std::multimap<std::uint64_t, InputEvent> scheduled_;  // by passes completed
     std::deque<InputEvent> ready_;
     std::multimap<std::uint64_t, std::function<void()>> actions_;

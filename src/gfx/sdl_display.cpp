@@ -523,7 +523,10 @@ bool SdlDisplay::pollInput(InputEvent& out)
 
 void SdlDisplay::waitInput(std::uint32_t maxMs)
 {
-    present();
+    // What was drawn shows during a wait that reaches the next frame; a shorter one (between
+    // two paced passes) leaves the present to that frame, or a paced show would present on
+    // every pass.
+    if (maxMs == UINT32_MAX || SDL_GetPerformanceCounter() + maxMs * pumpTicks_ >= nextPresent_) present();
     pump();
     if (!queue_.empty()) return;
     SDL_Event event;

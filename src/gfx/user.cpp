@@ -466,6 +466,20 @@ BOOL PeekMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/
     return FALSE;
 }
 
+namespace {
+// How long a wait may last before a timer is due: at most `limit` ms.
+std::uint32_t untilNextTimer(std::uint32_t limit)
+{
+    std::uint32_t wait = limit;
+    const std::uint64_t t = now();
+    for (const Timer& timer : state().timers) {
+        const std::uint64_t left = timer.due > t ? timer.due - t : 0;
+        wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, left));
+    }
+    return wait;
+}
+}  // namespace
+
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
 {
     for (;;) {
@@ -476,13 +490,24 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
             msg->message = WM_QUIT;
             return FALSE;
         }
-        std::uint32_t wait = UINT32_MAX;
+        d->waitInput(untilNextTimer(UINT32_MAX));
+    }
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* /*pHandles*/, BOOL /*fWaitAll*/,
+                                DWORD dwMilliseconds, DWORD /*dwWakeMask*/)
+{
+    // There are no kernel objects here to wait on; only the queue.
+    if (nCount != 0) return WAIT_FAILED;
+    const std::uint64_t deadline = dwMilliseconds == INFINITE ? UINT64_MAX : now() + dwMilliseconds;
+    MSG peek;
+    for (;;) {
+        if (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
+        Display* d = currentDisplay();
         const std::uint64_t t = now();
-        for (const Timer& timer : state().timers) {
-            const std::uint64_t left = timer.due > t ? timer.due - t : 0;
-            wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, left));
-        }
-        d->waitInput(wait);
+        if (!d || t >= deadline) return WAIT_TIMEOUT;
+        const std::uint64_t left = deadline - t;
+        d->waitInput(untilNextTimer(left >= UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(left)));
     }
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/screenapp.h"
 #include "gfx/headless_display.h"
@@ -15,6 +18,7 @@ public:
     {
         display.virtualClock().setWallTime(seed);
         gfx::installDisplay(&display);
+        gfx::setProgramArguments({});
     }
     ~ProgramRun() { gfx::installDisplay(nullptr); }
     ProgramRun(const ProgramRun&) = delete;
@@ -48,6 +52,9 @@ public:
     }
 
     int run() { return exitCode = AfxWinMain(); }
+
+    // The program's command line for the next run (none by default).
+    static void arguments(std::vector<std::string> args) { gfx::setProgramArguments(std::move(args)); }
 
     static gfx::InputEvent key(unsigned vk, bool repeat = false)
     {

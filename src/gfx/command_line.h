@@ -1,0 +1,50 @@
+// The command line of the velloran binary: GNU-style long options (--name, --name=value,
+// --name value), read by a pure function so that it can be tested as a table and so that a
+// malformed line is refused before anything is opened.
+//
+// Adding an option: a field in ShowOptions and one row in the table in command_line.cpp (its
+// name, value, help text, group and how it applies). The usage text is built from the table.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+// What the options ask of the platform and of the program.
+struct ShowOptions {
+    // Where the show appears. None of these: full screen at the desktop's size, the program
+    // sees that size (the original behaviour).
+    bool fit = false;     // full screen, the 800x600 screen scaled to fit
+    bool window = false;  // an ordinary window showing the 800x600 screen, scaled
+    std::optional<int> display;  // --display N: the monitor (head) to use; unset: the primary
+
+    // The program's pace: the screens without one of their own get one, times `speed`.
+    bool paced = false;
+    double speed = 1.0;
+};
+
+struct CommandLine {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    ShowOptions options;
+};
+
+// The options in `args` (the program's name not included); nullopt with a one-line reason in
+// `why` (it names the offending option) when the line is malformed. --help and --version end
+// the reading where they stand.
+std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, std::string& why);
+
+// What --help prints.
+std::string usageText();
+// What --version prints.
+std::string versionText();
+
+// The ranges the values must lie in.
+inline constexpr double kMinSpeed = 0.1;
+inline constexpr double kMaxSpeed = 100.0;
+inline constexpr int kMaxDisplayIndex = 63;
+
+}  // namespace gfx

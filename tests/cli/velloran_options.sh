@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The command line of the real velloran binary, as a table. Run with no display at all for
+# --help and --version, and with DISPLAY naming a server that is not there for the rest: a line
+# the binary accepts then fails to open the display (status 1), one it refuses ends with status
+# 2 and one line on stderr before anything is opened.
+#
+#   velloran_options.sh VELLORAN VERSION
+set -u
+velloran=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run ARGS...: the program's status in $status, its output in $work/out and $work/err
+run() {
+    timeout 20 "$velloran" "$@" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+}
+
+lines() { wc -l <"$1" | tr -d ' '; }
+
+# --help and --version need no display.
+while read -r arg; do
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$velloran" "$arg" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    [[ $status == 0 ]] || fail "$arg: status $status, wanted 0"
+    [[ -s $work/err ]] && fail "$arg: wrote to stderr: $(cat "$work/err")"
+    case $arg in
+        --help)
+            grep -q '^Usage: velloran \[OPTION\]\.\.\.$' "$work/out" || fail "--help: no usage line"
+            for option in --fit --window --display=N --paced --speed=X --help --version; do
+                grep -qE "^ +$option( |$)" "$work/out" || fail "--help does not list $option"
+            done
+            grep -q 'Esc' "$work/out" || fail "--help does not name the keys"
+            ;;
+        --version)
+            [[ $(cat "$work/out") == "velloran $version" ]] ||
+                fail "--version printed '$(cat "$work/out")', wanted 'velloran $version'"
+            ;;
+    esac
+done <<'CASES'
+--help
+--version
+CASES
+
+export DISPLAY=:98765
+unset WAYLAND_DISPLAY
+
+# Accepted: they get as far as the display.
+while IFS= read -r line; do
+    read -r -a args <<<"$line"
+    run "${args[@]}"
+    [[ $status == 1 ]] || fail "'$line': status $status, wanted 1 (cannot open the display)"
+    grep -q "try 'velloran --help'" "$work/err" && fail "'$line' was refused: $(cat "$work/err")"
+done <<'CASES'
+--fit
+--window
+--paced
+--speed 2
+--speed=0.1
+--speed=100
+--display=1 --fit
+--fit --paced --speed=4
+CASES
+
+# Refused: status 2, nothing on stdout, one line naming the fault.
+while IFS='|' read -r line named; do
+    read -r -a args <<<"$line"
+    run "${args[@]}"
+    [[ $status == 2 ]] || fail "'$line': status $status, wanted 2"
+    [[ -s $work/out ]] && fail "'$line': wrote to stdout"
+    [[ $(lines "$work/err") == 1 ]] || fail "'$line': $(lines "$work/err") lines on stderr, wanted 1"
+    grep -qF -e "$named" "$work/err" || fail "'$line': stderr does not name '$named': $(cat "$work/err")"
+    grep -qF "try 'velloran --help'" "$work/err" || fail "'$line': stderr does not point to --help"
+done <<'CASES'
+--fitt|'--fitt'
+-f|'-f'
+screen|'screen'
+--fit=1|--fit
+--speed|--speed
+--speed=fast|'fast'
+--speed=0|'0'
+--speed=101|'101'
+--speed=nan|'nan'
+--display=-1|'-1'
+--display=x|'x'
+--fit --window|--fit and --window
+CASES
+
+if [[ $failures -gt 0 ]]; then
+    echo "$failures failures" >&2
+    exit 1
+fi
+echo "all cases passed"

@@ -1,0 +1,181 @@
+// The velloran binary's command line as a table: what each accepted line asks for, and the one
+// line of reason for each refused one.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gfx/command_line.h"
+#include "gfx/framework.h"
+
+namespace {
+
+using gfx::CommandLine;
+
+enum Flag : unsigned { Fit = 1, Window = 2, Paced = 4 };
+
+struct Accepted {
+    Accepted(std::vector<std::string> a, unsigned f = 0, double s = 1.0, std::optional<int> d = {},
+             CommandLine::Action act = CommandLine::Action::Run)
+        : args(std::move(a)), flags(f), speed(s), display(d), action(act)
+    {
+    }
+    std::vector<std::string> args;
+    unsigned flags;
+    double speed;
+    std::optional<int> display;
+    CommandLine::Action action;
+};
+
+class AcceptedLine : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedLine, GivesItsOptions)
+{
+    const Accepted& c = GetParam();
+    std::string why;
+    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, why);
+    ASSERT_TRUE(line) << why;
+    EXPECT_EQ(line->action, c.action);
+    EXPECT_EQ(line->options.fit, (c.flags & Fit) != 0);
+    EXPECT_EQ(line->options.window, (c.flags & Window) != 0);
+    EXPECT_EQ(line->options.paced, (c.flags & Paced) != 0);
+    EXPECT_DOUBLE_EQ(line->options.speed, c.speed);
+    EXPECT_EQ(line->options.display, c.display);
+}
+
+constexpr auto kHelp = CommandLine::Action::Help;
+constexpr auto kVersion = CommandLine::Action::Version;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedLine,
+    ::testing::Values(
+        Accepted({}), Accepted({"--fit"}, Fit), Accepted({"--window"}, Window),
+        Accepted({"--window", "--window"}, Window), Accepted({"--paced"}, Paced),
+        Accepted({"--speed", "2"}, Paced, 2), Accepted({"--speed=0.1"}, Paced, 0.1),
+        Accepted({"--speed=100"}, Paced, 100), Accepted({"--speed=1e1"}, Paced, 10),
+        Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5), Accepted({"--display=0"}, 0, 1, 0),
+        Accepted({"--display", "1", "--fit"}, Fit, 1, 1),
+        Accepted({"--fit", "--paced", "--speed=4"}, Fit | Paced, 4),
+        // --help and --version end the reading: what follows is not looked at.
+        Accepted({"--help"}, 0, 1, {}, kHelp),
+        Accepted({"--fit", "--help", "--bogus"}, Fit, 1, {}, kHelp),
+        Accepted({"--version", "x"}, 0, 1, {}, kVersion)));
+
+struct Refused {
+    std::vector<std::string> args;
+    std::string why;
+};
+
+class RefusedLine : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedLine, SaysWhyInOneLine)
+{
+    const Refused& c = GetParam();
+    std::string why;
+    EXPECT_FALSE(gfx::parseCommandLine(c.args, why));
+    EXPECT_EQ(why, c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedLine,
+    ::testing::Values(
+        Refused{{"--fitt"}, "unknown option '--fitt'"},
+        Refused{{"--bogus=1"}, "unknown option '--bogus'"},
+        Refused{{"-f"}, "unknown option '-f'"},
+        Refused{{"--"}, "unknown option '--'"},
+        Refused{{"-"}, "unknown option '-'"},
+        Refused{{"fit"}, "unexpected argument 'fit'"},
+        Refused{{"--fit", ""}, "unexpected argument ''"},
+        Refused{{"--fit=yes"}, "--fit takes no value"},
+        Refused{{"--paced="}, "--paced takes no value"},
+        Refused{{"--speed"}, "--speed needs a value"},
+        Refused{{"--display"}, "--display needs a value"},
+        Refused{{"--speed="}, "--speed wants a number from 0.1 to 100, not ''"},
+        Refused{{"--speed", "fast"}, "--speed wants a number from 0.1 to 100, not 'fast'"},
+        Refused{{"--speed=2x"}, "--speed wants a number from 0.1 to 100, not '2x'"},
+        Refused{{"--speed= 2"}, "--speed wants a number from 0.1 to 100, not ' 2'"},
+        Refused{{"--speed=+2"}, "--speed wants a number from 0.1 to 100, not '+2'"},
+        Refused{{"--speed=0.09"}, "--speed wants a number from 0.1 to 100, not '0.09'"},
+        Refused{{"--speed=100.5"}, "--speed wants a number from 0.1 to 100, not '100.5'"},
+        Refused{{"--speed=-1"}, "--speed wants a number from 0.1 to 100, not '-1'"},
+        Refused{{"--speed=nan"}, "--speed wants a number from 0.1 to 100, not 'nan'"},
+        Refused{{"--speed=inf"}, "--speed wants a number from 0.1 to 100, not 'inf'"},
+        Refused{{"--speed=1e999"}, "--speed wants a number from 0.1 to 100, not '1e999'"},
+        // The value of an option is taken as it stands, even when it looks like an option.
+        Refused{{"--speed", "--fit"}, "--speed wants a number from 0.1 to 100, not '--fit'"},
+        Refused{{"--display=-1"}, "--display wants a monitor number from 0 to 63, not '-1'"},
+        Refused{{"--display=64"}, "--display wants a monitor number from 0 to 63, not '64'"},
+        Refused{{"--display=1.5"}, "--display wants a monitor number from 0 to 63, not '1.5'"},
+        Refused{{"--display=99999999999"},
+                "--display wants a monitor number from 0 to 63, not '99999999999'"},
+        Refused{{"--fit", "--window"}, "--fit and --window exclude each other"},
+        Refused{{"--window", "--paced", "--fit"}, "--window and --fit exclude each other"},
+        // The first fault is the one named.
+        Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"}));
+
+TEST(Usage, NamesEveryOptionWithItsValueAndTheKeys)
+{
+    const std::string usage = gfx::usageText();
+    EXPECT_EQ(usage.rfind("Usage: velloran [OPTION]...\n", 0), 0u);
+    for (const char* option : {"--fit ", "--window ", "--display=N ", "--paced ", "--speed=X ",
+                               "--help ", "--version "}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(usage.find("Esc"), std::string::npos);
+    for (std::size_t start = 0; start < usage.size();) {
+        const std::size_t end = usage.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the usage ends without a newline";
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+        start = end + 1;
+    }
+    EXPECT_EQ(gfx::versionText().rfind("velloran ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the program's CCommandLineInfo is handed, one argument at a time.
+struct Seen {
+    std::string param;
+    bool flag;
+    bool last;
+    bool operator==(const Seen&) const = default;
+};
+
+class Recorder : public CCommandLineInfo {
+public:
+    void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast) override
+    {
+        seen.push_back({pszParam, bFlag != FALSE, bLast != FALSE});
+    }
+    std::vector<Seen> seen;
+};
+
+class Arguments : public CWinApp {};
+
+TEST(ParseCommandLine, HandsTheProgramFlagsWithoutDashesAndValuesAsParameters)
+{
+    Arguments app;
+    gfx::setProgramArguments({"--speed=2", "--fit", "--speed", "0.5", "--display=", "-x", "plain"});
+    Recorder r;
+    app.ParseCommandLine(r);
+    EXPECT_EQ(r.seen, (std::vector<Seen>{{"speed", true, false},
+                                         {"2", false, false},
+                                         {"fit", true, false},
+                                         {"speed", true, false},
+                                         {"0.5", false, false},
+                                         {"display", true, false},
+                                         {"", false, false},
+                                         {"x", true, false},
+                                         {"plain", false, true}}));
+
+    gfx::setProgramArguments({});
+    Recorder none;
+    app.ParseCommandLine(none);
+    EXPECT_TRUE(none.seen.empty());
+}
+
+}  // namespace
