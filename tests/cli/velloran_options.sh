@@ -52,10 +52,11 @@ CASES
 export DISPLAY=:98765
 unset WAYLAND_DISPLAY
 
-# Accepted: they get as far as the display.
+# Accepted: they get as far as the display. Under AddressSanitizer, leak checking is off for
+# these: the client libraries that SDL probes keep what they allocated.
 while IFS= read -r line; do
     read -r -a args <<<"$line"
-    run "${args[@]}"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "${args[@]}"
     [[ $status == 1 ]] || fail "'$line': status $status, wanted 1 (cannot open the display)"
     grep -q "try 'velloran --help'" "$work/err" && fail "'$line' was refused: $(cat "$work/err")"
 done <<'CASES'
