@@ -34,7 +34,7 @@ fi
 version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 echo "== building $version"
-if ! VELLORAN_JOBS=${VELLORAN_JOBS:-6} bash "$top/tools/build_deb.sh" "$work/out" >"$work/build.log" 2>&1; then
+if ! VELLORAN_JOBS=${VELLORAN_JOBS:-6} bash "$top/tools/build_deb.sh" "$work/out" "$work/build" >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log"
     fail "dpkg-buildpackage did not build the packages (the log's end is above)"
 fi
@@ -42,6 +42,26 @@ show=$work/out/velloran_${version}_${arch}.deb
 tools=$work/out/velloran-tools_${version}_${arch}.deb
 [ -f "$show" ] && [ -f "$tools" ] ||
     fail "no $(basename "$show") and $(basename "$tools") among: $(ls "$work/out")"
+
+echo "== build dependencies"
+# A clean build machine has build-essential and what debian/control asks for, with their
+# dependencies: every package whose headers, libraries or other files this build read must be
+# among them, or the package builds here and nowhere else.
+obj=$(ls -d "$work/build/velloran"/obj-*)
+used=$({ (cd "$obj" && ninja -t deps) | awk '$1 ~ /^\/usr\// {print $1}'
+         (cd "$obj" && ninja -t commands) | grep -o '/usr/[^ ;"]*'; } | sort -u)
+owners=$({ xargs dpkg -S <<<"$used" 2>/dev/null || true; } | grep ': /' | sed 's/: \/.*//' |
+         tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u)
+mapfile -t declared < <(awk '/^Build-Depends:/ {on = 1; sub(/^Build-Depends:/, "")}
+                             /^[A-Za-z-]+:/ && !/^Build-Depends:/ {on = 0}
+                             on' "$top/debian/control" |
+                        tr ',' '\n' | sed 's/([^)]*)//; s/\[.*\]//; s/ //g' | grep -v '^$')
+closure=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+              --no-replaces --no-enhances build-essential debhelper "${declared[@]}" 2>/dev/null |
+          sed -n 's/^<\{0,1\}\([^ <>]*\)>\{0,1\}$/\1/p' | sort -u)
+undeclared=$(comm -23 <(echo "$owners") <(echo "$closure"))
+[ -z "$undeclared" ] ||
+    fail "the build used packages that debian/control's Build-Depends do not bring:" $undeclared
 
 echo "== lintian"
 lintian --fail-on error "$work/out/velloran_${version}_${arch}.changes" ||
