@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     }
 
     std::string whyNot;
-    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot);
+    std::unique_ptr<gfx::Display> display =
+        gfx::openSdlDisplay(whyNot, {.head = line->options.display});
     if (!display) {
         std::fprintf(stderr, "velloran: %s\n", whyNot.c_str());
         return 1;

@@ -16,8 +16,10 @@
 #   x-screen          DISPLAY=:N.1 on a server with two screens: the show and its size check
 #                     use screen 1 (800x600 there and 1024x768 on screen 0: the greeting; sizes
 #                     swapped: "Wrong Resolution")
-#   heads             a server with two heads (Xinerama, 800x600 and 1024x768): the show covers
-#                     the first one and its size check passes
+#   heads             a server with two heads (Xinerama, 800x600 and 1024x768): by default the
+#                     show covers the first one and its size check passes; --display 1 covers
+#                     the second and its size check refuses it; --display 2 is refused, as the
+#                     server has no third head
 #   refused-*         a connection that fails, each with its one line naming the display and the
 #                     cause, status 1: refused-garbage (DISPLAY is no display name),
 #                     refused-dead-socket (a socket with no server behind it), refused-auth (the
@@ -65,6 +67,12 @@ asan_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 # (a script's background jobs start with it ignored) and its output in the work folder.
 start_app() {  # start_app [ENV...]
     (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" "$@" "$velloran" \
+        >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+start_app_with() {  # start_app_with ARGUMENTS...: the program with its options
+    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" "$velloran" "$@" \
         >"$work/stdout" 2>"$work/stderr") &
     app_pid=$!
 }
@@ -213,6 +221,14 @@ heads)
     start_app
     greet 800x600
     esc_ends "ESC on the first head"
+
+    start_app_with --display 1
+    wrong_resolution 1024x768
+
+    start_app_with --display 2
+    await_exit 5 "--display 2"
+    expect_status 1 "--display 2"
+    expect_line "--display 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
     ;;
 refused-garbage)
     refused "DISPLAY is no display name" '^velloran: cannot open the display: DISPLAY="no display" is not an X display name' \
