@@ -26,7 +26,7 @@ void benchOnScreen(benchmark::State& state, int screen, Step step)
             esc.vk = VK_ESCAPE;
             display.inputNow(esc);
         });
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     AfxWinMain();
     gfx::installDisplay(nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/raster.h"
+#include "gfx/types.h"  // POINT, for lists of places
 
 namespace {
 

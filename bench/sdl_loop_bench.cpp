@@ -24,6 +24,7 @@ public:
     [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
     gfx::Surface& screen() override { return real_.screen(); }
     void present() override { real_.present(); }
+    [[nodiscard]] std::uint32_t msUntilFrame() const override { return real_.msUntilFrame(); }
     void idle() override
     {
         real_.idle();
@@ -47,13 +48,13 @@ public:
         return false;
     }
     void waitInput(std::uint32_t maxMs) override { real_.waitInput(maxMs); }
-    int messageBox(HWND, std::string_view, std::string_view, unsigned) override
+    gfx::BoxAnswer messageBox(const gfx::BoxRequest&) override
     {
         gfx::InputEvent key;
         key.vk = ' ';
         for (int i = 0; i < screen_; ++i) injected_.push_back(key);
         answered_ = true;
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     }
     void showCursor(bool shown) override { real_.showCursor(shown); }
     void windowShown(const gfx::WindowInfo& info) override { real_.windowShown(info); }

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "gfx/keys.h"
 #include "gfx/surface.h"
 
 namespace gfx {
@@ -50,6 +50,19 @@ struct WindowInfo {
     bool topmost = false;
 };
 
+// A modal message box as the core sees it: text, an icon and the buttons it offers.
+enum class BoxIcon : std::uint8_t { None, Information, Warning, Error, Question };
+enum class BoxButtons : std::uint8_t { Ok };
+// The button that closed a box.
+enum class BoxAnswer : std::uint8_t { Ok };
+
+struct BoxRequest {
+    std::string_view text;
+    std::string_view caption;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -66,19 +79,25 @@ public:
     // Called when the application's idle hook of that pass has returned (it may have waited
     // for input in between).
     virtual void idleDone() {}
+    // Milliseconds until the display shows a frame of its own accord (rounded up); 0 when it
+    // never does, so that every wait is worth a present.
+    [[nodiscard]] virtual std::uint32_t msUntilFrame() const { return 0; }
     // Takes the next input event, if any.
     virtual bool pollInput(InputEvent& out) = 0;
-    // Blocks until input may be there or maxMs have passed; presents first. UINT32_MAX waits
-    // without a limit.
+
+    // The calls that block the only thread. The platform presents before each, so that what
+    // was drawn before a pause is what the user sees during it; a display need not. (Before a
+    // wait shorter than msUntilFrame() it leaves the present to the display's next frame.)
+    // Blocks until input may be there or maxMs have passed; UINT32_MAX waits without a limit.
     virtual void waitInput(std::uint32_t maxMs) = 0;
-    // Modal, owned by the window `owner` (may be null): returns the id of the button that
-    // closed the box (IDOK). Presents first.
-    virtual int messageBox(HWND owner, std::string_view text, std::string_view caption,
-                           unsigned flags) = 0;
+    // Modal: returns the button that closed the box.
+    virtual BoxAnswer messageBox(const BoxRequest& box) = 0;
+
     virtual void showCursor(bool shown) = 0;
     // The top-level window is shown or destroyed.
     virtual void windowShown(const WindowInfo& /*info*/) {}
     virtual void windowDestroyed() {}
+    // Sleep, timers and time() go through it; its sleep blocks (see above).
     virtual Clock& clock() = 0;
 };
 

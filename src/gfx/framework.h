@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/app.h"
+#include "gfx/colorref.h"
 #include "gfx/crt.h"
 #include "gfx/dc.h"
 #include "gfx/gdi.h"

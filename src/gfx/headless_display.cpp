@@ -59,7 +59,7 @@ void HeadlessDisplay::afterPass(std::uint64_t pass, std::function<void()> action
     afterActions_.emplace(pass, std::move(action));
 }
 
-void HeadlessDisplay::onMessageBox(std::function<int(const MessageBoxRecord&)> handler)
+void HeadlessDisplay::onMessageBox(std::function<BoxAnswer(const MessageBoxRecord&)> handler)
 {
     boxHandler_ = std::move(handler);
 }
@@ -94,7 +94,6 @@ bool HeadlessDisplay::pollInput(InputEvent& out)
 
 void HeadlessDisplay::waitInput(std::uint32_t maxMs)
 {
-    present();
     if (!ready_.empty()) return;
     if (!inPass_ && !scheduled_.empty()) {
         // No idle pass will come while the loop waits, so what was due after a later pass is
@@ -114,24 +113,22 @@ void HeadlessDisplay::waitInput(std::uint32_t maxMs)
         clock_.advance(next > clock_.nowMs() ? next - clock_.nowMs() : 0, inputCame);
         if (inputCame()) return;
     }
-    starved_ = true;
+    // Nothing left could ever arrive.
     InputEvent quit;
     quit.kind = InputKind::Quit;
     ready_.push_back(quit);
 }
 
-int HeadlessDisplay::messageBox(HWND owner, std::string_view text, std::string_view caption,
-                                unsigned flags)
+BoxAnswer HeadlessDisplay::messageBox(const BoxRequest& box)
 {
-    present();
     MessageBoxRecord r;
-    r.owner = owner;
-    r.text = std::string(text);
-    r.caption = std::string(caption);
-    r.flags = flags;
+    r.text = std::string(box.text);
+    r.caption = std::string(box.caption);
+    r.icon = box.icon;
+    r.buttons = box.buttons;
     r.afterPass = passes_;
     boxes_.push_back(r);
-    return boxHandler_ ? boxHandler_(boxes_.back()) : 1;
+    return boxHandler_ ? boxHandler_(boxes_.back()) : BoxAnswer::Ok;
 }
 
 void HeadlessDisplay::windowShown(const WindowInfo& info)

@@ -38,10 +38,10 @@ private:
 };
 
 struct MessageBoxRecord {
-    HWND owner = nullptr;
     std::string text;
     std::string caption;
-    unsigned flags = 0;
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
     std::uint64_t afterPass = 0;  // idle passes completed when it opened
 };
 
@@ -65,8 +65,8 @@ public:
     // Runs when the virtual clock reaches `ms`: during an idle pass's step, a sleep or a wait
     // for input. Input it adds ends a wait at that moment.
     void atMs(std::uint64_t ms, std::function<void()> action) { clock_.at(ms, std::move(action)); }
-    // Answers message boxes (the default answers IDOK at once). The handler may add input.
-    void onMessageBox(std::function<int(const MessageBoxRecord&)> handler);
+    // Answers message boxes (the default answers OK at once). The handler may add input.
+    void onMessageBox(std::function<BoxAnswer(const MessageBoxRecord&)> handler);
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
 
     // --- readings ---
@@ -76,8 +76,6 @@ public:
     [[nodiscard]] std::uint64_t presents() const { return presents_; }
     [[nodiscard]] bool windowVisible() const { return windowVisible_; }
     [[nodiscard]] const WindowInfo& window() const { return window_; }
-    // True when the loop waited with nothing left that could ever arrive.
-    [[nodiscard]] bool starved() const { return starved_; }
     VirtualClock& virtualClock() { return clock_; }
 
     // --- Display ---
@@ -88,8 +86,7 @@ public:
     void idleDone() override { inPass_ = false; }
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
-    int messageBox(HWND owner, std::string_view text, std::string_view caption,
-                   unsigned flags) override;
+    BoxAnswer messageBox(const BoxRequest& box) override;
     void showCursor(bool shown) override { cursorShown_ = shown; }
     void windowShown(const WindowInfo& info) override;
     void windowDestroyed() override { windowVisible_ = false; }
@@ -105,13 +102,12 @@ private:
     std::deque<InputEvent> ready_;
     std::multimap<std::uint64_t, std::function<void()>> actions_;
     std::multimap<std::uint64_t, std::function<void()>> afterActions_;
-    std::function<int(const MessageBoxRecord&)> boxHandler_;
+    std::function<BoxAnswer(const MessageBoxRecord&)> boxHandler_;
     std::vector<MessageBoxRecord> boxes_;
     bool cursorShown_ = true;
     std::uint64_t presents_ = 0;
     bool windowVisible_ = false;
     WindowInfo window_;
-    bool starved_ = false;
 };
 
 }  // namespace gfx

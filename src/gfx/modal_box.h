@@ -16,14 +16,6 @@
 
 namespace gfx {
 
-enum class BoxIcon : std::uint8_t { None, Information, Warning, Error, Question };
-
-struct BoxRequest {
-    std::string_view text;
-    std::string_view caption;
-    BoxIcon icon = BoxIcon::None;
-};
-
 // What one input event did to an open box.
 enum class BoxStep : std::uint8_t {
     Open,         // swallowed: the box stays and nothing reaches the program

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "gfx/colorref.h"
 #include "gfx/raster.h"
 #include "gfx/surface.h"
 #include "gfx/types.h"

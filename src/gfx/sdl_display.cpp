@@ -29,123 +29,11 @@
 #include <unistd.h>
 
 #include "gfx/pass_pacer.h"
+#include "gfx/sdl_keys.h"
 #include "gfx/sdl_startup.h"
 #include "gfx/sdl_x11_window.h"
-#include "gfx/types.h"
 
 namespace gfx {
-namespace sdl {
-namespace {
-
-unsigned virtualKey(const SDL_Keysym& key)
-{
-    const SDL_Keycode sym = key.sym;
-    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + static_cast<unsigned>(sym - SDLK_a);
-    if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<unsigned>(sym - SDLK_0);
-    if (sym >= SDLK_F1 && sym <= SDLK_F12) return VK_F1 + static_cast<unsigned>(sym - SDLK_F1);
-    if (sym >= SDLK_F13 && sym <= SDLK_F24) return 0x7C + static_cast<unsigned>(sym - SDLK_F13);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return 0x61 + static_cast<unsigned>(sym - SDLK_KP_1);
-    switch (sym) {
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return VK_RETURN;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_PRINTSCREEN: return 0x2C;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_LGUI: return 0x5B;
-    case SDLK_RGUI: return 0x5C;
-    case SDLK_APPLICATION: return 0x5D;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_NUMLOCKCLEAR: return 0x90;
-    case SDLK_SCROLLLOCK: return 0x91;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: case SDLK_PLUS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: break;
-    }
-    // Letters and digits of other layouts by their position; anything else still is a key.
-    const SDL_Scancode sc = key.scancode;
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + static_cast<unsigned>(sc - SDL_SCANCODE_A);
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + static_cast<unsigned>(sc - SDL_SCANCODE_1);
-    if (sc == SDL_SCANCODE_0) return '0';
-    return 0xFF;
-}
-
-std::optional<InputEvent> keyEvent(const SDL_KeyboardEvent& key)
-{
-    InputEvent out;
-    out.vk = virtualKey(key.keysym);
-    out.alt = (key.keysym.mod & KMOD_ALT) != 0 || out.vk == VK_MENU;
-    const bool system = out.alt || out.vk == VK_F10;
-    if (key.type == SDL_KEYDOWN) {
-        out.kind = system ? InputKind::SysKeyDown : InputKind::KeyDown;
-        out.repeat = key.repeat != 0;
-    } else {
-        out.kind = system ? InputKind::SysKeyUp : InputKind::KeyUp;
-    }
-    return out;
-}
-
-std::optional<InputEvent> buttonEvent(const SDL_MouseButtonEvent& button)
-{
-    if (button.button != SDL_BUTTON_LEFT || button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-    InputEvent out;
-    out.kind = button.type == SDL_MOUSEBUTTONDOWN ? InputKind::LButtonDown : InputKind::LButtonUp;
-    out.x = button.x;
-    out.y = button.y;
-    return out;
-}
-
-}  // namespace
-
-std::optional<InputEvent> translateEvent(const SDL_Event& event)
-{
-    switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return keyEvent(event.key);
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return buttonEvent(event.button);
-    case SDL_QUIT:  // SIGTERM and SIGINT too
-        return InputEvent{.kind = InputKind::Close};
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent{.kind = InputKind::Close};
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-}  // namespace sdl
 
 namespace {
 
@@ -239,10 +127,10 @@ public:
     Surface& screen() override { return screen_; }
     void present() override;
     void idle() override;
+    [[nodiscard]] std::uint32_t msUntilFrame() const override;
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
-    int messageBox(HWND owner, std::string_view text, std::string_view caption,
-                   unsigned flags) override;
+    BoxAnswer messageBox(const BoxRequest& spec) override;
     void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void windowShown(const WindowInfo& info) override;
     void windowDestroyed() override;
@@ -275,7 +163,6 @@ private:
 
 void SdlClock::sleep(std::uint32_t ms)
 {
-    display_.present();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     display_.serviceNextCall();
 }
@@ -521,12 +408,15 @@ bool SdlDisplay::pollInput(InputEvent& out)
     return true;
 }
 
+std::uint32_t SdlDisplay::msUntilFrame() const
+{
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= nextPresent_) return 0;
+    return static_cast<std::uint32_t>((nextPresent_ - now + pumpTicks_ - 1) / pumpTicks_);  // pumpTicks_: 1 ms
+}
+
 void SdlDisplay::waitInput(std::uint32_t maxMs)
 {
-    // What was drawn shows during a wait that reaches the next frame; a shorter one (between
-    // two paced passes) leaves the present to that frame, or a paced show would present on
-    // every pass.
-    if (maxMs == UINT32_MAX || SDL_GetPerformanceCounter() + maxMs * pumpTicks_ >= nextPresent_) present();
     pump();
     if (!queue_.empty()) return;
     SDL_Event event;
@@ -536,25 +426,23 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
     serviceNextCall();
 }
 
-int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_view caption,
-                           unsigned flags)
+BoxAnswer SdlDisplay::messageBox(const BoxRequest& spec)
 {
     // Keys pressed before the box opened are the program's; those pressed while it is open
     // are the box's.
     pump();
-    present();
 
     Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
-    switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: kind = SDL_MESSAGEBOX_ERROR; break;
-    case MB_ICONWARNING: kind = SDL_MESSAGEBOX_WARNING; break;
+    switch (spec.icon) {
+    case BoxIcon::Error: kind = SDL_MESSAGEBOX_ERROR; break;
+    case BoxIcon::Warning: kind = SDL_MESSAGEBOX_WARNING; break;
     default: break;
     }
-    const std::string message(text);
-    const std::string title(caption);
+    const std::string message(spec.text);
+    const std::string title(spec.caption);
     SDL_MessageBoxButtonData ok{};
     ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    ok.buttonid = IDOK;
+    ok.buttonid = static_cast<int>(BoxAnswer::Ok);
     ok.text = "OK";
     SDL_MessageBoxData box{};
     box.flags = kind;
@@ -565,7 +453,7 @@ int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_vi
     box.message = message.c_str();
     box.numbuttons = 1;
     box.buttons = &ok;
-    int pressed = IDOK;
+    int pressed = ok.buttonid;
     {
         const SignalsEndTheProgram whileOpen;
         if (SDL_ShowMessageBox(&box, &pressed) != 0)
@@ -577,7 +465,7 @@ int SdlDisplay::messageBox(HWND /*owner*/, std::string_view text, std::string_vi
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
     serviceNextCall();
-    return IDOK;
+    return BoxAnswer::Ok;
 }
 
 void SdlDisplay::windowShown(const WindowInfo& info)

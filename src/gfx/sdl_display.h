@@ -1,5 +1,5 @@
-// The real screen: a Display on SDL2 (X11 or Wayland). SDL's headers stay inside
-// sdl_display.cpp; this header only names SDL's event type.
+// The real screen: a Display on SDL2 (X11 or Wayland). SDL's headers stay inside the SDL
+// display's .cpp files.
 #pragma once
 
 #include <memory>
@@ -7,8 +7,6 @@
 #include <string>
 
 #include "gfx/display.h"
-
-union SDL_Event;
 
 namespace gfx {
 
@@ -22,11 +20,4 @@ struct SdlDisplayOptions {
 // std::bad_alloc when memory runs out.
 std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options = {});
 
-namespace sdl {
-
-// The input event that an SDL event stands for, if any: keys as virtual-key codes (system
-// keys for F10, Alt and anything pressed with Alt), the left button, close requests.
-[[nodiscard]] std::optional<InputEvent> translateEvent(const SDL_Event& event);
-
-}  // namespace sdl
 }  // namespace gfx

@@ -7,20 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "gfx/types.h"
-
 namespace gfx {
 
 using Pixel = std::uint32_t;
-
-constexpr Pixel toPixel(COLORREF c)
-{
-    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
-constexpr COLORREF toColorRef(Pixel p)
-{
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
 
 struct Size {
     int width = 0;

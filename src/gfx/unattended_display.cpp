@@ -57,8 +57,7 @@ void UnattendedDisplay::waitInput(std::uint32_t maxMs)
     pacer_.readNext();
 }
 
-int UnattendedDisplay::messageBox(HWND /*owner*/, std::string_view /*text*/,
-                                  std::string_view /*caption*/, unsigned /*flags*/)
+BoxAnswer UnattendedDisplay::messageBox(const BoxRequest& /*box*/)
 {
     // Answered as the person would have answered it, who is not there to read it; the cycle
     // counts from here, where the show starts.
@@ -66,7 +65,7 @@ int UnattendedDisplay::messageBox(HWND /*owner*/, std::string_view /*text*/,
     answeredOne_ = true;
     nextCycle_ = clock_.nowMs() + plan_.cycleMs;
     pacer_.readNext();
-    return IDOK;
+    return BoxAnswer::Ok;
 }
 
 }  // namespace gfx

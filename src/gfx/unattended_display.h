@@ -29,10 +29,10 @@ public:
     Surface& screen() override { return shown_.screen(); }
     void present() override { shown_.present(); }
     void idle() override { shown_.idle(); }
+    [[nodiscard]] std::uint32_t msUntilFrame() const override { return shown_.msUntilFrame(); }
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
-    int messageBox(HWND owner, std::string_view text, std::string_view caption,
-                   unsigned flags) override;
+    BoxAnswer messageBox(const BoxRequest& box) override;
     void showCursor(bool shown) override { shown_.showCursor(shown); }
     void windowShown(const WindowInfo& info) override { shown_.windowShown(info); }
     void windowDestroyed() override { shown_.windowDestroyed(); }

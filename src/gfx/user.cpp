@@ -69,6 +69,16 @@ Windowing& state()
     return w;
 }
 
+// The current display, with what was drawn made visible: the thread is about to block (a
+// sleep or a message box; waits are waitOn's), and what the user sees during the pause must
+// be what was drawn before it.
+Display* presentedDisplay()
+{
+    Display* d = currentDisplay();
+    if (d) d->present();
+    return d;
+}
+
 constexpr std::uint64_t kIndexBits = 24;
 constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
 
@@ -478,6 +488,15 @@ std::uint32_t untilNextTimer(std::uint32_t limit)
     }
     return wait;
 }
+
+// What was drawn shows during a wait that reaches the display's next frame; a shorter one
+// (between two paced passes) leaves the present to that frame, or a paced show would present
+// on every pass.
+void waitOn(Display& d, std::uint32_t maxMs)
+{
+    if (maxMs == UINT32_MAX || maxMs >= d.msUntilFrame()) d.present();
+    d.waitInput(maxMs);
+}
 }  // namespace
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
@@ -490,7 +509,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
             msg->message = WM_QUIT;
             return FALSE;
         }
-        d->waitInput(untilNextTimer(UINT32_MAX));
+        waitOn(*d, untilNextTimer(UINT32_MAX));
     }
 }
 
@@ -507,7 +526,7 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* /*pHandles*/, BOOL /
         const std::uint64_t t = now();
         if (!d || t >= deadline) return WAIT_TIMEOUT;
         const std::uint64_t left = deadline - t;
-        d->waitInput(untilNextTimer(left >= UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(left)));
+        waitOn(*d, untilNextTimer(left >= UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(left)));
     }
 }
 
@@ -544,11 +563,40 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
     return TRUE;
 }
 
-int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type)
+namespace {
+
+BoxIcon boxIcon(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONINFORMATION: return BoxIcon::Information;
+    case MB_ICONQUESTION: return BoxIcon::Question;
+    case MB_ICONWARNING: return BoxIcon::Warning;
+    case MB_ICONERROR: return BoxIcon::Error;
+    default: return BoxIcon::None;
+    }
+}
+
+int dialogId(BoxAnswer answer)
+{
+    switch (answer) {
+    case BoxAnswer::Ok: return IDOK;
+    }
+    return IDOK;
+}
+
+}  // namespace
+
+// Every box has the one OK button here (MB_OK), whatever else the type asks for. The owner is
+// not passed on: the display's box is modal to the whole program, which has one window.
+int MessageBox(HWND /*owner*/, LPCTSTR text, LPCTSTR caption, UINT type)
 {
     Display* d = currentDisplay();
     if (!d) return 0;
-    return d->messageBox(owner, text ? text : "", caption ? caption : "Error", type);
+    const BoxRequest box{.text = text ? text : "",
+                             .caption = caption ? caption : "Error",
+                             .icon = boxIcon(type),
+                             .buttons = BoxButtons::Ok};
+    return dialogId(presentedDisplay()->messageBox(box));
 }
 
 int ShowCursor(BOOL show)
@@ -600,7 +648,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name)
 
 void Sleep(DWORD ms)
 {
-    if (Display* d = currentDisplay()) d->clock().sleep(ms);
+    if (Display* d = presentedDisplay()) d->clock().sleep(ms);
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(now()); }

@@ -161,7 +161,7 @@ TEST_F(LoopTest, AMessageBoxIsModalAndRecorded)
     });
     display.onMessageBox([&](const gfx::MessageBoxRecord&) {
         passesInBox = display.passes();
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     display.keyAfterPass(5, VK_ESCAPE);
     AfxWinMain();
@@ -169,8 +169,8 @@ TEST_F(LoopTest, AMessageBoxIsModalAndRecorded)
     const gfx::MessageBoxRecord& box = display.messageBoxes()[0];
     EXPECT_EQ(box.text, "Hello\nthere");
     EXPECT_EQ(box.caption, "Caption");
-    EXPECT_EQ(box.flags, MB_ICONINFORMATION);
-    EXPECT_NE(box.owner, nullptr);
+    EXPECT_EQ(box.icon, gfx::BoxIcon::Information);
+    EXPECT_EQ(box.buttons, gfx::BoxButtons::Ok);
     EXPECT_EQ(passesInBox, 3u);
 }
 

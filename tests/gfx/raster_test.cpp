@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/types.h"  // POINT, for lists of places
+
 namespace gfx {
 namespace {
 

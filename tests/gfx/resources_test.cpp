@@ -1,6 +1,7 @@
 // Decoding pictures and icons, and the embedded icon itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -168,6 +169,116 @@ TEST(DecodeBmp, RejectsWhatIsNotABmp)
     const gfx::ResourceEntry* icon = gfx::findResource(102, gfx::ResourceType::Icon);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(gfx::decodeBmp({icon->data, icon->size}).has_value());
+}
+
+// Damaged headers: each field of a good file set to a bad value, on its own.
+struct Damage {
+    const char* what;
+    const Picture* pic;
+    std::size_t at;  // byte offset in the file
+    int width;       // 2 or 4 bytes
+    std::uint32_t value;
+};
+
+void poke(Bytes& b, const Damage& d)
+{
+    for (int i = 0; i < d.width; ++i) b[d.at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(d.value >> (8 * i));
+}
+
+constexpr std::size_t kPixelsAt = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
+                      kBits = 28, kCompression = 30, kColoursUsed = 46;
+
+const Damage kDamages[] = {
+    {"magic", &kPaletted, 0, 2, 'B' | ('A' << 8)},
+    {"pixels beyond the end", &kPaletted, kPixelsAt, 4, 100000},
+    {"pixels inside the headers", &kPaletted, kPixelsAt, 4, 20},
+    {"pixels at 0", &kTrueColour, kPixelsAt, 4, 0},
+    {"palette one entry short of the indices", &kPaletted, kPixelsAt, 4, 14 + 40 + 3 * 4},
+    {"no palette at all", &kPaletted, kPixelsAt, 4, 14 + 40},
+    {"header size 0", &kPaletted, kHeaderSize, 4, 0},
+    {"header size 11", &kPaletted, kHeaderSize, 4, 11},
+    {"header size 39", &kPaletted, kHeaderSize, 4, 39},
+    {"header size beyond the file", &kPaletted, kHeaderSize, 4, 4000},
+    {"header size 2^32-1", &kPaletted, kHeaderSize, 4, 0xFFFFFFFF},
+    {"width 0", &kPaletted, kWidth, 4, 0},
+    {"width -3", &kPaletted, kWidth, 4, static_cast<std::uint32_t>(-3)},
+    {"width larger than the rows", &kTrueColour, kWidth, 4, 1000},
+    {"width 2^31-1", &kTrueColour, kWidth, 4, 0x7FFFFFFF},
+    {"height 0", &kPaletted, kHeight, 4, 0},
+    {"height larger than the rows", &kPaletted, kHeight, 4, 3},
+    {"height -2^31", &kPaletted, kHeight, 4, 0x80000000},
+    {"planes 0", &kPaletted, kPlanes, 2, 0},
+    {"0 bits", &kPaletted, kBits, 2, 0},
+    {"2 bits", &kPaletted, kBits, 2, 2},
+    {"7 bits", &kPaletted, kBits, 2, 7},
+    {"33 bits", &kTrueColour, kBits, 2, 33},
+    {"64 bits", &kTrueColour, kBits, 2, 64},
+    {"24 bits on 8-bit rows", &kPaletted, kBits, 2, 24},
+    {"run-length 8", &kPaletted, kCompression, 4, 1},
+    {"run-length 4", &kPaletted, kCompression, 4, 2},
+    {"bit fields at 8 bits", &kPaletted, kCompression, 4, 3},
+    {"an embedded JPEG", &kTrueColour, kCompression, 4, 4},
+    {"unknown compression", &kTrueColour, kCompression, 4, 0xFFFFFFFF},
+    {"300 colours beside 24-bit pixels", &kTrueColour, kColoursUsed, 4, 300},
+};
+
+TEST(DecodeBmp, RefusesEachDamagedHeaderField)
+{
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.what);
+        Bytes file = bmpFile(*d.pic, true);
+        poke(file, d);
+        EXPECT_FALSE(gfx::decodeBmp(file).has_value());
+    }
+}
+
+TEST(DecodeBmp, IgnoresFieldsThatDoNotChangeThePicture)
+{
+    const Damage harmless[] = {
+        {"file size", &kPaletted, 2, 4, 0xFFFFFFFF},
+        {"colours used 2^32-1 at 8 bits", &kPaletted, kColoursUsed, 4, 0xFFFFFFFF},
+        {"image size", &kTrueColour, 34, 4, 0xFFFFFFFF},
+    };
+    for (const Damage& d : harmless) {
+        SCOPED_TRACE(d.what);
+        Bytes file = bmpFile(*d.pic, true);
+        poke(file, d);
+        const auto s = gfx::decodeBmp(file);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_EQ(pixelsOf(*s), expectedPixels(*d.pic));
+    }
+}
+
+// Every byte of the headers and the palette set to each of a few values: refused, or a picture
+// of the size the header gives whose colours all come from the file.
+TEST(DecodeBmp, SurvivesEveryHeaderByteDamaged)
+{
+    for (const Picture* pic : {&kPaletted, &kTrueColour}) {
+        const Bytes good = bmpFile(*pic, true);
+        const std::size_t headers = 14 + 40 + pic->palette.size() * 4;
+        int decoded = 0;  // the damage to reserved fields and colours leaves a picture
+        for (std::size_t at = 0; at < headers; ++at) {
+            for (unsigned char v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+                Bytes file = good;
+                file[at] = v;
+                const auto s = gfx::decodeBmp(file);
+                if (!s) continue;
+                ++decoded;
+                SCOPED_TRACE(testing::Message() << pic->bits << " bits, byte " << at << " = " << int{v});
+                const std::int32_t w = static_cast<std::int32_t>(file[18] | file[19] << 8 | file[20] << 16 | file[21] << 24);
+                const std::int32_t h = static_cast<std::int32_t>(file[22] | file[23] << 8 | file[24] << 16 | file[25] << 24);
+                EXPECT_EQ(s->width(), w);
+                EXPECT_EQ(s->height(), h < 0 ? -h : h);
+                if (pic->bits != 8) continue;
+                std::vector<Pixel> palette;
+                for (std::size_t e = 54; e + 4 <= headers; e += 4)
+                    palette.push_back(Pixel{file[e]} | Pixel{file[e + 1]} << 8 | Pixel{file[e + 2]} << 16);
+                for (Pixel p : pixelsOf(*s))
+                    EXPECT_NE(std::find(palette.begin(), palette.end(), p), palette.end()) << std::hex << p;
+            }
+        }
+        EXPECT_GT(decoded, 0);
+    }
 }
 
 TEST(DecodeIcon, MaskedPixelsComeOutBlackAndTheNearestSizeIsChosen)

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl_display.h"
+#include "gfx/sdl_keys.h"
 #include "gfx/types.h"
 
 namespace {

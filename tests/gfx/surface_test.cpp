@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "gfx/types.h"  // POINT, for lists of places
+
 namespace gfx {
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl_display.h"
+#include "gfx/sdl_keys.h"
 #include "gfx/types.h"
 #include "gfx/web_keys.h"
 

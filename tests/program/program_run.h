@@ -34,7 +34,7 @@ public:
                 greeted = box.afterPass;
                 if (then) then(box.afterPass);
             }
-            return IDOK;
+            return gfx::BoxAnswer::Ok;
         });
     }
 

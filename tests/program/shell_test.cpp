@@ -31,8 +31,7 @@ TEST(Shell, NothingIsDrawnBeforeTheGreetingThenTheTimerPaintsBlueAndGreets)
     run.display.onMessageBox([&](const gfx::MessageBoxRecord& box) {
         checkedBox = true;
         EXPECT_EQ(box.caption, "Velloran");
-        EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONINFORMATION);
-        EXPECT_EQ(box.owner, ProgramRun::wnd()->m_hWnd);
+        EXPECT_EQ(box.icon, gfx::BoxIcon::Information);
         const auto lines = box.text.find('\n');
         EXPECT_NE(lines, std::string::npos);
         EXPECT_EQ(box.text.size() >= sizeof kLastLine, true);
@@ -57,7 +56,7 @@ TEST(Shell, NothingIsDrawnBeforeTheGreetingThenTheTimerPaintsBlueAndGreets)
             EXPECT_TRUE(w->m_bCleared);
             run.display.inputNow(ProgramRun::key(VK_ESCAPE));
         });
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     EXPECT_EQ(run.run(), 0);
     EXPECT_TRUE(checkedBox);
@@ -169,10 +168,10 @@ TEST_P(WrongResolution, ShowsTheErrorBoxAndEndsWithoutDrawingAScreen)
         boxSeen = true;
         EXPECT_EQ(box.text, "Please choose 800 * 600 pixels!    ");
         EXPECT_EQ(box.caption, "Wrong Resolution");
-        EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONERROR);
+        EXPECT_EQ(box.icon, gfx::BoxIcon::Error);
         EXPECT_TRUE(run.display.cursorShown());
         EXPECT_EQ(run.screenAt(c.width / 2, c.height / 2), RGB(0, 0, 200));
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     EXPECT_EQ(run.run(), 0);
     EXPECT_TRUE(boxSeen);

@@ -48,7 +48,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
             take(display.screen());
             taken = true;
             std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
-            return IDOK;
+            return gfx::BoxAnswer::Ok;
         }
         // All keys are waiting before the first pass after the greeting, so that pass already
         // finds screen N current and no other screen draws.
@@ -61,7 +61,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
             taken = true;
             display.inputNow(keyDown(VK_ESCAPE));
         });
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     gfx::installDisplay(&display);
     const int status = AfxWinMain();

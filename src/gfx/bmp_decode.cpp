@@ -1,9 +1,7 @@
-// Decoding of the embedded pictures and the icon. SDL2's BMP reader does the pixel work
+// Decoding of the embedded pictures and the icon. stb_image's BMP reader does the pixel work
 // (palettes, bit depths, bottom-up rows); the ICO container around an icon's bitmaps is small
 // enough to take apart here. Every offset in the data is checked before it is followed: the
 // data is ours, but a bad file must give nullopt, never a read out of bounds.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,16 @@
 #include <vector>
 
 #include "gfx/resources.h"
+
+// Only the BMP reader, from memory, with its functions private to this file.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_NO_FAILURE_STRINGS
+#include <stb_image.h>
 
 namespace gfx {
 namespace {
@@ -111,58 +119,79 @@ bool isUncompressed(const DibInfo& info)
     return info.compression == 0 || info.compression == 3;
 }
 
-// Checks a whole BMP file before SDL sees it: magic, header, and that the pixel rows of an
-// uncompressed picture are all there.
+// Palette entries that the reader takes: as many as fit between the headers and the pixels.
+// (Behind the old core header it counts 12 bytes too many as header, so it takes 4 entries
+// fewer than a full palette; the count here is its own.)
+std::size_t paletteEntries(const DibInfo& info, std::uint64_t pixelsAt)
+{
+    const bool core = info.headerSize == kCoreHeaderSize;
+    const std::uint64_t headers = kFileHeaderSize + (core ? 2 * kCoreHeaderSize : info.headerSize);
+    const std::uint64_t entrySize = core ? 3 : 4;
+    return pixelsAt < headers ? 0 : static_cast<std::size_t>((pixelsAt - headers) / entrySize);
+}
+
+// Whether every pixel of a palettised picture names an entry of its palette: the reader would
+// take a colour from beyond the palette's end otherwise.
+bool indicesInPalette(Bytes pixels, const DibInfo& info, std::size_t entries)
+{
+    const unsigned bits = info.bitsPerPixel;
+    if (entries >= (std::size_t{1} << bits)) return true;
+    const std::int64_t h = info.height < 0 ? -info.height : info.height;
+    const std::size_t stride = static_cast<std::size_t>(rowBytes(info.width, bits));
+    const unsigned mask = (1u << bits) - 1;
+    for (std::int64_t y = 0; y < h; ++y) {
+        const Bytes row = pixels.subspan(static_cast<std::size_t>(y) * stride, stride);
+        for (std::int64_t x = 0; x < info.width; ++x) {
+            const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
+            const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & mask;
+            if (index >= entries) return false;
+        }
+    }
+    return true;
+}
+
+// Checks a whole BMP file before the reader sees it: magic, header, that the pixel rows are
+// all there and that the palette covers them.
 bool plausibleBmp(Bytes file)
 {
     if (file.size() < kFileHeaderSize + kCoreHeaderSize) return false;
     if (file[0] != 'B' || file[1] != 'M') return false;
     const auto info = readDibHeader(file.subspan(kFileHeaderSize));
     if (!info || info->height > kMaxDimension || info->height < -kMaxDimension) return false;
+    if (!isUncompressed(*info)) return false;
     const std::uint64_t pixelsAt = le32(file, 10);
     if (pixelsAt > file.size()) return false;
-    if (isUncompressed(*info)) {
-        const std::int64_t h = info->height < 0 ? -info->height : info->height;
-        const std::uint64_t need = rowBytes(info->width, info->bitsPerPixel) * h;
-        if (need > file.size() - pixelsAt) return false;
-    }
-    return true;
+    const std::int64_t h = info->height < 0 ? -info->height : info->height;
+    const std::uint64_t need = rowBytes(info->width, info->bitsPerPixel) * h;
+    if (need > file.size() - pixelsAt) return false;
+    if (info->bitsPerPixel > 8) return true;
+    return indicesInPalette(file.subspan(static_cast<std::size_t>(pixelsAt)), *info,
+                            paletteEntries(*info, pixelsAt));
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+struct StbFree {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
-using SdlSurface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-std::optional<Surface> fromSdl(const SDL_Surface& src)
-{
-    SdlSurface rgb(SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(&src),
-                                            SDL_PIXELFORMAT_RGB888, 0));
-    if (!rgb) return std::nullopt;
-    Surface out(rgb->w, rgb->h, PixelFormat::Xrgb32);
-    if (out.empty()) return std::nullopt;
-    if (SDL_MUSTLOCK(rgb.get()) && SDL_LockSurface(rgb.get()) != 0) return std::nullopt;
-    const auto* base = static_cast<const unsigned char*>(rgb->pixels);
-    for (int y = 0; y < out.height(); ++y) {
-        std::span<Pixel> row = out.row32(y);
-        std::memcpy(row.data(), base + static_cast<std::size_t>(y) * rgb->pitch,
-                    row.size_bytes());
-        // SDL leaves the unused top byte undefined; ours is always 0.
-        for (Pixel& p : row) p &= 0x00FFFFFFu;
-    }
-    if (SDL_MUSTLOCK(rgb.get())) SDL_UnlockSurface(rgb.get());
-    return out;
-}
 
 std::optional<Surface> decodeChecked(Bytes file)
 {
     if (file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!rw) return std::nullopt;
-    SdlSurface loaded(SDL_LoadBMP_RW(rw, 1));
-    if (!loaded) return std::nullopt;
-    return fromSdl(*loaded);
+    int width = 0, height = 0, channels = 0;
+    constexpr int kRgb = 3;
+    const std::unique_ptr<stbi_uc, StbFree> rgb(stbi_load_from_memory(
+        file.data(), static_cast<int>(file.size()), &width, &height, &channels, kRgb));
+    if (!rgb) return std::nullopt;
+    Surface out(width, height, PixelFormat::Xrgb32);
+    if (out.empty()) return std::nullopt;
+    const stbi_uc* in = rgb.get();
+    for (int y = 0; y < out.height(); ++y) {
+        for (Pixel& p : out.row32(y)) {
+            p = (Pixel{in[0]} << 16) | (Pixel{in[1]} << 8) | Pixel{in[2]};
+            in += kRgb;
+        }
+    }
+    return out;
 }
 
 // One image of an icon directory.
@@ -251,7 +280,7 @@ std::optional<Surface> decodeIcon(std::span<const unsigned char> file, int size)
         maskBytes > dib.size() - colourAt - colourBytes)
         return std::nullopt;
 
-    // A BMP file for SDL: file header, the DIB header with the height halved, palette and
+    // A BMP file for the reader: file header, the DIB header with the height halved, palette and
     // colour rows; the mask stays behind.
     const std::size_t dibPart = static_cast<std::size_t>(colourAt + colourBytes);
     std::vector<unsigned char> bmp(kFileHeaderSize + dibPart);
