@@ -125,6 +125,8 @@ else
 fi
 
 echo "== the installed files"
+reported=$("$root/usr/bin/velloran" --version) || fail "velloran --version failed"
+grep -qxF "velloran $version" <<<"$reported" || fail "velloran --version says '$reported', not version $version"
 "$root/usr/bin/velloran-frames" --screen 0 --passes 200 --out "$work/shot.png" ||
     fail "velloran-frames could not draw screen 0"
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
