@@ -1,0 +1,54 @@
+// An animated GIF written frame by frame: each frame's colours chosen by libimagequant, the
+// file written by giflib. After the first, a frame holds only the rectangle that changed,
+// and in it the pixels that stayed are transparent, so still parts of the picture cost
+// nearly nothing.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gfx/surface.h"
+
+struct GifFileType;
+
+namespace frames {
+
+class GifWriter {
+public:
+    GifWriter() = default;
+    ~GifWriter();
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
+
+    // Starts an animation of `size` that loops for ever.
+    bool open(std::FILE* out, gfx::Size size, std::string& why);
+    // Adds a frame (Xrgb32, `size` large) shown for `delayCs` hundredths of a second.
+    bool add(const gfx::Surface& frame, int delayCs, std::string& why);
+    // Ends the file.
+    bool close(std::string& why);
+
+private:
+    struct Box {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    [[nodiscard]] Box changed(const gfx::Surface& frame) const;
+    bool fail(std::string& why);
+
+    std::FILE* out_ = nullptr;
+    GifFileType* gif_ = nullptr;
+    int writeErrno_ = 0;  // the system's reason when giflib's write failed
+    gfx::Surface previous_;
+    bool first_ = true;
+    // Per frame, reused: the rectangle as RGBA and its palette indices.
+    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint8_t> indices_;
+
+    static int writeBytes(GifFileType* gif, const std::uint8_t* data, int size);
+};
+
+}  // namespace frames
