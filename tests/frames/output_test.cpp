@@ -279,6 +279,31 @@ TEST_P(FramesMissingPlace, ExitsOneWithTheSystemsReason)
     expectOneLine(o, GetParam().reason);
 }
 
+struct FullDevice {
+    const char* what;
+    std::vector<std::string> args;  // the file follows
+};
+
+class FramesWriteError : public ::testing::TestWithParam<FullDevice> {};
+
+TEST_P(FramesWriteError, OnAFullDeviceSaysNoSpaceAndExitsOne)
+{
+    std::vector<std::string> args = GetParam().args;
+    args.push_back("/dev/full");
+    const Outcome o = frames(args);
+    EXPECT_EQ(o.status, 1) << o.err;
+    expectOneLine(o, "No space left on device");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesWriteError,
+    ::testing::Values(FullDevice{"Screen", {"--screen", "3", "--out"}},
+                      FullDevice{"Sheet", {"--sheet"}},
+                      FullDevice{"Paced", {"--seconds", "0.5", "--out"}},
+                      FullDevice{"Gif", {"--screen", "7", "--seconds", "0.5", "--gif"}},
+                      FullDevice{"GifSheet", {"--sheet", "--seconds", "0.2", "--fps", "5", "--scale", "0.1", "--gif"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesMissingPlace,
     ::testing::Values(MissingPlace{"MissingFolder", "/nonexistent-velloran/x.png", "No such file or directory"},
@@ -332,7 +357,7 @@ class FramesSignal : public FramesEnds, public ::testing::WithParamInterface<End
 TEST_P(FramesSignal, EndsTheRunAndRemovesTheTemporaryFile)
 {
     std::vector<std::string> args = GetParam().args;
-    args.push_back((dir / "long.png").string());
+    args.push_back((dir / (args.back() == "--gif" ? "long.gif" : "long.png")).string());
     RunHow how;
     how.meanwhile = signalOnceStarted(dir, GetParam().sig);
     const Outcome o = frames(args, how);
@@ -346,7 +371,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FramesSignal,
     ::testing::Values(Ending{"TermAtTheMaximumCount", {"--screen", "4", "--passes", "1000000000000", "--out"}, SIGTERM},
                       Ending{"Int", {"--screen", "4", "--passes", "1000000000", "--out"}, SIGINT},
-                      Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP}),
+                      Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP},
+                      Ending{"TermDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGTERM},
+                      Ending{"IntDuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGINT}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- progress ---

@@ -100,26 +100,43 @@ bool ChildRuns::next(int index, gfx::Surface& into, std::string& why)
     for (int y = 0; y < into.height(); ++y) {
         auto row = into.row32(y);
         if (!readAll(c.fd, row.data(), row.size_bytes())) {
-            why = "run " + std::to_string(index) + " ended early";
+            if (reap(static_cast<std::size_t>(index), why))
+                why = "the run of screen " + std::to_string(index) + " ended early";
             return false;
         }
     }
     return true;
 }
 
+bool ChildRuns::reap(std::size_t index, std::string& why)
+{
+    Child& c = children_[index];
+    if (c.fd >= 0) ::close(c.fd);
+    c.fd = -1;
+    if (c.pid < 0) return true;
+    int status = 0;
+    pid_t r;
+    while ((r = ::waitpid(c.pid, &status, 0)) < 0 && errno == EINTR) {}
+    c.pid = -1;
+    if (r >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (r >= 0 && WIFEXITED(status)) {
+        why.clear();  // its own line is on stderr
+    } else if (r >= 0 && WIFSIGNALED(status)) {
+        why = "the run of screen " + std::to_string(index) + " was ended by signal " +
+              std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    } else {
+        why = "the run of screen " + std::to_string(index) + " was lost";
+    }
+    return false;
+}
+
 bool ChildRuns::finish(std::string& why)
 {
     bool ok = true;
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        Child& c = children_[i];
-        ::close(c.fd);
-        c.fd = -1;
-        int status = 0;
-        pid_t r;
-        while ((r = ::waitpid(c.pid, &status, 0)) < 0 && errno == EINTR) {}
-        c.pid = -1;
-        if (r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (ok) why = "run " + std::to_string(i) + " failed";
+        std::string reason;
+        if (!reap(i, reason)) {
+            if (ok) why = reason;
             ok = false;
         }
     }

@@ -20,6 +20,7 @@ public:
     // Hands a child's pictures to its parent; all of them are `size` large.
     using Emit = std::function<bool(const gfx::Surface&)>;
     // What a child does: the program's run, emitting its pictures; true when it went well.
+    // A child that fails says why on stderr itself.
     using Work = std::function<bool(int index, const Emit& emit)>;
 
     ChildRuns() = default;
@@ -29,9 +30,10 @@ public:
 
     // Starts `count` children, child i running work(i, ...).
     bool start(int count, gfx::Size size, const Work& work, std::string& why);
-    // Reads run i's next picture into `into`, a surface of that size.
+    // Reads run i's next picture into `into`, a surface of that size. False when the run
+    // ended first; `why` is empty when the child has said why itself.
     bool next(int index, gfx::Surface& into, std::string& why);
-    // Waits for every child; false when one of them failed.
+    // Waits for every child; false when one of them failed (`why` as for next()).
     bool finish(std::string& why);
 
 private:
@@ -40,6 +42,8 @@ private:
         int fd = -1;
     };
     void stop();
+    // Waits for child i; false when it failed, with `why` unless it said so itself.
+    bool reap(std::size_t index, std::string& why);
 
     gfx::Size size_{};
     std::vector<Child> children_;

@@ -1,9 +1,11 @@
 #include "gif_write.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include <gif_lib.h>
 #include <libimagequant.h>
@@ -165,6 +167,9 @@ bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
         map->Colors[i] = {c.r, c.g, c.b};
         if (anyKept && c.a == 0) transparent = i;
     }
+    for (int i = colours; i < map->ColorCount; ++i) map->Colors[i] = {0, 0, 0};
+    keepSoleColours(*map, colours, transparent, count);
+    if (transparent != NO_TRANSPARENT_COLOR) showStayedWhereShorter(*map, colours, transparent, box);
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
@@ -186,6 +191,57 @@ bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
     }
     first_ = false;
     return true;
+}
+
+void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparent, std::size_t count)
+{
+    // The palette comes back through libimagequant's gamma arithmetic, a level off here and
+    // there; an entry that stands for one colour alone takes that colour exactly.
+    constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
+    constexpr std::uint32_t kMixed = 0xFFFFFFFE;
+    std::array<std::uint32_t, 256> sole;
+    sole.fill(kUnseen);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t k = indices_[i];
+        if (k == transparent) continue;
+        const std::uint8_t* p = &rgba_[i * 4];
+        const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+        if (sole[k] == kUnseen) sole[k] = c;
+        else if (sole[k] != c) sole[k] = kMixed;
+    }
+    for (int k = 0; k < colours; ++k) {
+        const std::uint32_t c = sole[static_cast<std::size_t>(k)];
+        if (c == kUnseen || c == kMixed) continue;
+        map.Colors[k] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                         static_cast<GifByteType>(c)};
+    }
+}
+
+void GifWriter::showStayedWhereShorter(const ColorMapObject& map, int colours, int transparent,
+                                       const Box& box)
+{
+    const auto key = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    };
+    exact_.clear();
+    for (int k = 0; k < colours; ++k) {
+        const GifColorType c = map.Colors[k];
+        if (k != transparent) exact_.emplace(key(c.Red, c.Green, c.Blue), k);
+    }
+    std::size_t i = 0;
+    for (int y = 0; y < box.height; ++y) {
+        for (int x = 0; x < box.width; ++x, ++i) {
+            if (x == 0 || indices_[i] != transparent || indices_[i - 1] == transparent) continue;
+            const std::uint8_t* p = &rgba_[i * 4];
+            const GifColorType left = map.Colors[indices_[i - 1]];
+            if (left.Red == p[0] && left.Green == p[1] && left.Blue == p[2]) {
+                indices_[i] = indices_[i - 1];
+                continue;
+            }
+            const auto same = exact_.find(key(p[0], p[1], p[2]));
+            if (same != exact_.end()) indices_[i] = static_cast<std::uint8_t>(same->second);
+        }
+    }
 }
 
 bool GifWriter::close(std::string& why)

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/surface.h"
 
 struct GifFileType;
+struct ColorMapObject;
 
 namespace frames {
 
@@ -37,6 +39,12 @@ private:
         int height = 0;
     };
     [[nodiscard]] Box changed(const gfx::Surface& frame) const;
+    void keepSoleColours(ColorMapObject& map, int colours, int transparent, std::size_t count);
+    // Where a pixel that stayed follows one that changed, and the palette holds its exact
+    // colour, it is written in that colour instead of transparent: the picture is the same,
+    // and the runs that LZW packs are longer (a tenth smaller on the bubble rain).
+    void showStayedWhereShorter(const ColorMapObject& map, int colours, int transparent,
+                                const Box& box);
     bool fail(std::string& why);
 
     std::FILE* out_ = nullptr;
@@ -47,6 +55,7 @@ private:
     // Per frame, reused: the rectangle as RGBA and its palette indices.
     std::vector<std::uint8_t> rgba_;
     std::vector<std::uint8_t> indices_;
+    std::unordered_map<std::uint32_t, int> exact_;  // palette index of each exact colour
 
     static int writeBytes(GifFileType* gif, const std::uint8_t* data, int size);
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/process_start.h"
+#include "gif.h"
 #include "options.h"
 #include "output_file.h"
 #include "report.h"
@@ -48,15 +49,10 @@ int main(int argc, char** argv)
     case frames::Options::Mode::Sheet:
         return frames::writeSheet(*options);
     case frames::Options::Mode::Gif:
-        frames::complain("--gif is not built yet");
-        return frames::kRunFailed;
+        return frames::writeGif(*options);
     case frames::Options::Mode::Help:
     case frames::Options::Mode::Shot:
         break;
-    }
-    if (options->paced) {
-        frames::complain("--paced is not built yet");
-        return frames::kRunFailed;
     }
     return frames::writeShot(*options);
 }

@@ -1,6 +1,7 @@
 #include "program_shot.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gfx/app.h"
 #include "gfx/headless_display.h"
@@ -35,6 +36,26 @@ void reportFrom(gfx::HeadlessDisplay& display, std::uint64_t first, std::uint64_
     });
 }
 
+// Virtual milliseconds between two reports of progress.
+constexpr std::uint64_t kProgressMs = 100;
+
+void reportAt(gfx::VirtualClock& clock, std::uint64_t first, std::uint64_t at,
+              std::uint64_t last, const std::function<void(std::uint64_t)>& progress)
+{
+    if (at >= last) return;
+    clock.at(at, [&clock, first, at, last, &progress] {
+        progress(at - first);
+        reportAt(clock, first, at + kProgressMs, last, progress);
+    });
+}
+
+std::string speedArgument(double speed)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", speed);
+    return text;
+}
+
 }  // namespace
 
 int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface&)>& take,
@@ -66,6 +87,61 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
     gfx::installDisplay(&display);
     const int status = AfxWinMain();
     gfx::installDisplay(nullptr);
+    return status;
+}
+
+int runPaced(const PacedPlan& plan,
+             const std::function<bool(std::size_t, const gfx::Surface&)>& take,
+             std::size_t& taken)
+{
+    taken = 0;
+    gfx::HeadlessDisplay display(plan.size);
+    gfx::VirtualClock& clock = display.virtualClock();
+    clock.setWallTime(plan.seed);
+    // Only the pace and the screens' sleeps move the clock, as on a machine whose passes cost
+    // no time.
+    display.setMsPerPass(0);
+    bool ended = false;
+    const auto end = [&] {
+        if (ended) return;
+        ended = true;
+        display.inputNow(keyDown(VK_ESCAPE));
+    };
+    display.onMessageBox([&](const gfx::MessageBoxRecord& box) {
+        if (box.caption != kGreetingCaption) {
+            if (taken == 0) {
+                take(0, display.screen());
+                taken = 1;
+            }
+            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+            return IDOK;
+        }
+        for (int i = 0; i < plan.screen; ++i) display.inputNow(keyDown(VK_SPACE));
+        const std::uint64_t start = clock.nowMs();
+        if (plan.moments.empty()) {
+            end();
+            return IDOK;
+        }
+        if (plan.progress) reportAt(clock, start, start + kProgressMs, start + plan.moments.back(), plan.progress);
+        for (std::size_t i = 0; i < plan.moments.size(); ++i) {
+            const auto shoot = [&, i] {
+                if (ended) return;
+                if (!take(i, display.screen()) || i + 1 == plan.moments.size()) end();
+                ++taken;
+            };
+            // Before the first pass: the greeting's screen, as after no pass.
+            if (plan.moments[i] == 0)
+                shoot();
+            else
+                clock.at(start + plan.moments[i], shoot);
+        }
+        return IDOK;
+    });
+    gfx::setProgramArguments({"--paced", "--speed", speedArgument(plan.speed)});
+    gfx::installDisplay(&display);
+    const int status = AfxWinMain();
+    gfx::installDisplay(nullptr);
+    gfx::setProgramArguments({});
     return status;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "gfx/surface.h"
 
@@ -22,5 +23,26 @@ struct ShotPlan {
 // to stderr). Returns the program's exit code; `taken` tells whether `take` was called.
 int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface&)>& take,
                bool& taken);
+
+// The paced show: pictures at moments of its virtual clock.
+struct PacedPlan {
+    int screen = 0;
+    double speed = 1.0;       // the pace times this
+    std::int64_t seed = 1;
+    gfx::Size size{800, 600};
+    // Milliseconds after the greeting was answered, ascending: the screen as shown at each.
+    std::vector<std::uint64_t> moments;
+    // Told the milliseconds gone by every so often, when given.
+    std::function<void(std::uint64_t)> progress;
+};
+
+// Runs the program paced (as velloran --paced --speed X) and calls take(i, screen) with what
+// the screen shows once the clock reaches moment i, before anything drawn at that moment; the
+// run ends after the last moment, or when `take` returns false. When the program shows another
+// box than the greeting, `take` gets that screen once. Returns the program's exit code; `taken`
+// counts the calls of `take`.
+int runPaced(const PacedPlan& plan,
+             const std::function<bool(std::size_t, const gfx::Surface&)>& take,
+             std::size_t& taken);
 
 }  // namespace frames

@@ -39,6 +39,9 @@ int writeSheet(const Options& o)
         bool sent = false;
         const int status = runProgram({i, kPasses[i], o.seed, kScreen, {}},
                                       [&](const gfx::Surface& s) { sent = emit(s); }, taken);
+        // A picture that could not be sent means the sheet has failed already, and said why.
+        if (!taken || status != 0)
+            complain("the run of screen " + std::to_string(i) + " ended with status " + std::to_string(status));
         return taken && sent && status == 0;
     };
     if (!runs.start(kSheetCells, kScreen, work, why)) {
@@ -53,13 +56,13 @@ int writeSheet(const Options& o)
     gfx::Surface screen(kScreen.width, kScreen.height, gfx::PixelFormat::Xrgb32);
     for (int i = 0; i < kSheetCells; ++i) {
         if (!runs.next(i, screen, why)) {
-            complain("the run of screen " + std::to_string(i) + " failed");
+            if (!why.empty()) complain(why);
             return kRunFailed;
         }
         shrinker.shrink(screen, picture, layout.cellX(i), layout.cellY(i));
     }
     if (!runs.finish(why)) {
-        complain(why);
+        if (!why.empty()) complain(why);
         return kRunFailed;
     }
     if (!writePng(picture, out.stream(), why)) {

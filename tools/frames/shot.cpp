@@ -10,6 +10,49 @@
 
 namespace frames {
 
+namespace {
+
+// The screen after --seconds T of the paced show.
+int writePacedShot(const Options& o, OutputFile& out)
+{
+    Progress progress(*o.ms, "ms of the show");
+    PacedPlan plan{o.screen, o.speed, o.seed, o.size, {*o.ms},
+                   [&progress](std::uint64_t done) { progress.update(done); }};
+    std::string why;
+    bool writeFailed = false;
+    std::size_t taken = 0;
+    const int status = runPaced(
+        plan,
+        [&](std::size_t, const gfx::Surface& screen) {
+            progress.finish();
+            if (!writePng(screen, out.stream(), why)) {
+                why = out.failure(why);
+                writeFailed = true;
+            }
+            return false;
+        },
+        taken);
+    if (writeFailed) {
+        complain(why);
+        return kRunFailed;
+    }
+    if (taken == 0) {
+        complain("the program ended before the picture was due");
+        return kRunFailed;
+    }
+    if (status != 0) {
+        complain("the program ended with status " + std::to_string(status));
+        return kRunFailed;
+    }
+    if (!out.commit(why)) {
+        complain(why);
+        return kRunFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int writeShot(const Options& o)
 {
     OutputFile out(o.out);
@@ -18,6 +61,7 @@ int writeShot(const Options& o)
         complain(why);
         return kRunFailed;
     }
+    if (o.paced) return writePacedShot(o, out);
     Progress progress(o.passes, "passes");
     ShotPlan plan{o.screen, o.passes, o.seed, o.size,
                   [&progress](std::uint64_t done) { progress.update(done); }};

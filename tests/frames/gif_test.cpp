@@ -1,0 +1,270 @@
+// The paced show from velloran-frames: pictures after T seconds, and the animated GIF read back
+// with giflib, frame by frame, against those pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "frames_run.h"
+
+namespace fs = std::filesystem;
+using namespace frames_test;
+
+namespace {
+
+class FramesPaced : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the tool and returns the file it wrote.
+    std::string write(const std::string& name, std::vector<std::string> args)
+    {
+        const fs::path out = dir / name;
+        args.insert(args.begin(), {name.ends_with(".gif") ? "--gif" : "--out", out.string()});
+        const Outcome o = frames(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return slurp(out);
+    }
+
+    fs::path dir;
+};
+
+// --- pictures after T seconds ---
+
+struct PacedCase {
+    const char* what;
+    int screen;
+    const char* seconds;
+    const char* speed;
+    int passes;  // what the pace gives in that time
+};
+
+class FramesPacedShot : public FramesPaced, public ::testing::WithParamInterface<PacedCase> {};
+
+TEST_P(FramesPacedShot, IsThePictureAfterThePassesThePaceGives)
+{
+    const PacedCase& c = GetParam();
+    const std::string screen = std::to_string(c.screen);
+    const std::string paced =
+        write("paced.png", {"--screen", screen, "--paced", "--seconds", c.seconds, "--speed", c.speed});
+    const std::string counted =
+        write("counted.png", {"--screen", screen, "--passes", std::to_string(c.passes)});
+    const std::string before =
+        write("before.png", {"--screen", screen, "--passes", std::to_string(c.passes - 1)});
+    const std::string after =
+        write("after.png", {"--screen", screen, "--passes", std::to_string(c.passes + 1)});
+    ASSERT_FALSE(paced.empty());
+    EXPECT_TRUE(paced == counted) << "not the picture after " << c.passes << " passes";
+    EXPECT_TRUE(paced != before && paced != after) << "a pass more or less changes nothing: a weak case";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesPacedShot,
+    ::testing::Values(
+        // 30 passes a second: one due every 33 1/3 ms, the 301st at 10 s itself.
+        PacedCase{"BubbleRainTenSeconds", 4, "10", "1", 300},
+        PacedCase{"BubbleRainTwiceAsFast", 4, "1", "2", 60},
+        PacedCase{"BubbleRainAtATenth", 4, "10", "0.1", 30},
+        // Its own sleep of a second before each step: two steps are drawn at 2.5 s.
+        PacedCase{"MosaicBySleeps", 7, "2.5", "1", 2}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// --- the animation ---
+
+struct Frame {
+    int delayCs = 0;
+    std::vector<std::uint32_t> rgb;  // the whole picture as shown, 0xRRGGBB
+};
+
+struct Animation {
+    int width = 0;
+    int height = 0;
+    bool loopsForEver = false;
+    std::vector<Frame> frames;
+};
+
+struct ReadState {
+    const std::string* bytes;
+    std::size_t at = 0;
+};
+
+int readBytes(GifFileType* gif, GifByteType* out, int n)
+{
+    auto* s = static_cast<ReadState*>(gif->UserData);
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(n), s->bytes->size() - s->at);
+    std::copy_n(s->bytes->data() + s->at, count, out);
+    s->at += count;
+    return static_cast<int>(count);
+}
+
+// Decodes every frame with giflib and lays each over the one before, as a viewer shows them.
+std::optional<Animation> readGif(const std::string& bytes)
+{
+    ReadState state{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&state, readBytes, &error);
+    if (!gif) return std::nullopt;
+    if (DGifSlurp(gif) != GIF_OK) {
+        DGifCloseFile(gif, &error);
+        return std::nullopt;
+    }
+    Animation a;
+    a.width = gif->SWidth;
+    a.height = gif->SHeight;
+    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+    bool ok = true;
+    for (int i = 0; i < gif->ImageCount && ok; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& b = image.ExtensionBlocks[e];
+            if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+                std::string(reinterpret_cast<const char*>(b.Bytes), 11) == "NETSCAPE2.0" &&
+                e + 1 < image.ExtensionBlockCount) {
+                const ExtensionBlock& sub = image.ExtensionBlocks[e + 1];
+                a.loopsForEver = sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0;
+            }
+        }
+        GraphicsControlBlock control{};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(gif, i, &control);
+        const GifImageDesc& d = image.ImageDesc;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        ok = map && d.Left + d.Width <= a.width && d.Top + d.Height <= a.height;
+        for (int y = 0; ok && y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = image.RasterBits[y * d.Width + x];
+                if (index == control.TransparentColor) continue;
+                if (index >= map->ColorCount) ok = false;
+                const GifColorType c = map->Colors[index];
+                canvas[static_cast<std::size_t>(d.Top + y) * static_cast<std::size_t>(a.width) +
+                       static_cast<std::size_t>(d.Left + x)] =
+                    std::uint32_t{c.Red} << 16 | std::uint32_t{c.Green} << 8 | c.Blue;
+            }
+        }
+        a.frames.push_back({control.DelayTime, canvas});
+    }
+    DGifCloseFile(gif, &error);
+    if (!ok) return std::nullopt;
+    return a;
+}
+
+// The largest difference of one colour channel, and the mean over all channels.
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+Difference compare(const std::vector<std::uint32_t>& shown, const Png& png)
+{
+    Difference d;
+    long total = 0;
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const std::uint32_t a = shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(png.width) +
+                                          static_cast<std::size_t>(x)];
+            const std::uint32_t b = png.at(x, y);
+            for (const int shift : {16, 8, 0}) {
+                const int e = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                d.largest = std::max(d.largest, e);
+                total += e;
+            }
+        }
+    }
+    d.mean = static_cast<double>(total) / (3.0 * png.width * png.height);
+    return d;
+}
+
+TEST_F(FramesPaced, GifHasTTimesFFramesOfItsSizeLoopsAndEveryFrameDecodes)
+{
+    const auto gif = readGif(write("rain.gif", {"--screen", "4", "--seconds", "1.2", "--fps", "5",
+                                                "--scale", "0.5"}));
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->width, 400);
+    EXPECT_EQ(gif->height, 300);
+    EXPECT_TRUE(gif->loopsForEver);
+    ASSERT_EQ(gif->frames.size(), 6u);
+    for (const Frame& f : gif->frames) EXPECT_EQ(f.delayCs, 20);
+    // The rain falls: no two frames alike.
+    for (std::size_t i = 1; i < gif->frames.size(); ++i)
+        EXPECT_NE(gif->frames[i].rgb, gif->frames[i - 1].rgb) << i;
+}
+
+TEST_F(FramesPaced, GifDelaysAddUpToTheLengthAtAnyRate)
+{
+    // 30 frames a second: 3.33 hundredths a frame, given as 3 and 4 so the whole stays 1 s.
+    const auto gif = readGif(write("fast.gif", {"--screen", "2", "--seconds", "1", "--fps", "30",
+                                                "--scale", "0.1"}));
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->frames.size(), 30u);
+    int total = 0;
+    for (const Frame& f : gif->frames) {
+        EXPECT_GE(f.delayCs, 3);
+        EXPECT_LE(f.delayCs, 4);
+        total += f.delayCs;
+    }
+    EXPECT_EQ(total, 100);
+}
+
+struct FrameCase {
+    const char* what;
+    int screen;
+    int frame;            // from 1: the show at frame / fps seconds
+    const char* seconds;  // the same moment for the PNG
+    int otherFrame;       // a frame of another picture
+    int largestError;     // what the 256-colour palette may change in a channel
+    double meanError;
+};
+
+class FramesGifFrame : public FramesPaced, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(FramesGifFrame, IsThePacedPictureOfItsMoment)
+{
+    const FrameCase& c = GetParam();
+    const std::string screen = std::to_string(c.screen);
+    const auto gif = readGif(write("show.gif", {"--screen", screen, "--seconds", "3", "--fps", "4"}));
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->frames.size(), 12u);
+    const auto png = decodePng(write("moment.png", {"--screen", screen, "--seconds", c.seconds}));
+    ASSERT_TRUE(png);
+    const Difference d = compare(gif->frames[static_cast<std::size_t>(c.frame - 1)].rgb, *png);
+    EXPECT_LE(d.largest, c.largestError);
+    EXPECT_LE(d.mean, c.meanError);
+    // Another moment is another picture: the comparison tells them apart.
+    const Difference other = compare(gif->frames[static_cast<std::size_t>(c.otherFrame - 1)].rgb, *png);
+    EXPECT_GT(other.mean, c.meanError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesGifFrame,
+    ::testing::Values(
+        // Red, blue and black come through exactly.
+        FrameCase{"TwoBallsExactly", 2, 7, "1.75", 6, 0, 0},
+        // 768 random colours in 256: close, and far from the second before (a step at 2 s).
+        FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 8, 64, 8.0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FramesPaced, GifSheetIsFourByTwoCells)
+{
+    const auto gif = readGif(write("sheet.gif", {"--sheet", "--seconds", "0.4", "--fps", "5",
+                                                 "--scale", "0.25"}));
+    ASSERT_TRUE(gif);
+    // Four cells of 200x150 across, two down, each with its label, in 6-pixel gutters.
+    EXPECT_EQ(gif->width, 4 * 200 + 5 * 6);
+    EXPECT_EQ(gif->height, 2 * (150 + 24) + 3 * 6);
+    EXPECT_EQ(gif->frames.size(), 2u);
+    EXPECT_TRUE(gif->loopsForEver);
+}
+
+}  // namespace
