@@ -267,4 +267,70 @@ TEST_F(FramesPaced, GifSheetIsFourByTwoCells)
     EXPECT_TRUE(gif->loopsForEver);
 }
 
+// --- the README's animation ---
+
+struct Summary {
+    int width = 0;
+    int height = 0;
+    int frames = 0;
+    int totalCs = 0;
+    bool loopsForEver = false;
+};
+
+// Walks the records without decoding the pictures: the README's file is large.
+std::optional<Summary> summarise(const std::string& bytes)
+{
+    ReadState state{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&state, readBytes, &error);
+    if (!gif) return std::nullopt;
+    Summary s;
+    s.width = gif->SWidth;
+    s.height = gif->SHeight;
+    bool ok = true;
+    bool loopNext = false;
+    for (GifRecordType type = UNDEFINED_RECORD_TYPE; ok && type != TERMINATE_RECORD_TYPE;) {
+        ok = DGifGetRecordType(gif, &type) == GIF_OK;
+        if (!ok) break;
+        if (type == IMAGE_DESC_RECORD_TYPE) {
+            int codeSize = 0;
+            GifByteType* block = nullptr;
+            ok = DGifGetImageDesc(gif) == GIF_OK && DGifGetCode(gif, &codeSize, &block) == GIF_OK;
+            while (ok && block) ok = DGifGetCodeNext(gif, &block) == GIF_OK;
+            ++s.frames;
+        } else if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            ok = DGifGetExtension(gif, &code, &block) == GIF_OK;
+            for (bool first = true; ok && block; first = false) {
+                if (code == GRAPHICS_EXT_FUNC_CODE && first && block[0] >= 4)
+                    s.totalCs += block[2] | block[3] << 8;
+                if (code == APPLICATION_EXT_FUNC_CODE && first)
+                    loopNext = block[0] == 11 && std::string(reinterpret_cast<char*>(block + 1), 11) == "NETSCAPE2.0";
+                else if (code == APPLICATION_EXT_FUNC_CODE && loopNext)
+                    s.loopsForEver = block[0] == 3 && block[1] == 1 && block[2] == 0 && block[3] == 0;
+                ok = DGifGetExtensionNext(gif, &block) == GIF_OK;
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    if (!ok) return std::nullopt;
+    return s;
+}
+
+TEST(ReadmeAnimation, IsTheSheetAtHalfSizeForEightToTwelveSecondsLoopingInSixMegabytes)
+{
+    const fs::path file = fs::path(VELLORAN_SOURCE_DIR) / "docs/screens.gif";
+    const std::string bytes = slurp(file);
+    EXPECT_LE(bytes.size(), 6u * 1024 * 1024);
+    const auto s = summarise(bytes);
+    ASSERT_TRUE(s) << file;
+    EXPECT_EQ(s->width, 4 * 400 + 5 * 6);
+    EXPECT_EQ(s->height, 2 * (300 + 24) + 3 * 6);
+    EXPECT_GE(s->totalCs, 800);
+    EXPECT_LE(s->totalCs, 1200);
+    EXPECT_GT(s->frames, 1);
+    EXPECT_TRUE(s->loopsForEver);
+}
+
 }  // namespace
