@@ -39,13 +39,13 @@ void reportFrom(gfx::HeadlessDisplay& display, std::uint64_t first, std::uint64_
 // Virtual milliseconds between two reports of progress.
 constexpr std::uint64_t kProgressMs = 100;
 
-void reportAt(gfx::VirtualClock& clock, std::uint64_t first, std::uint64_t at,
+void reportAt(gfx::HeadlessDisplay& display, std::uint64_t first, std::uint64_t at,
               std::uint64_t last, const std::function<void(std::uint64_t)>& progress)
 {
     if (at >= last) return;
-    clock.at(at, [&clock, first, at, last, &progress] {
+    display.atMs(at, [&display, first, at, last, &progress] {
         progress(at - first);
-        reportAt(clock, first, at + kProgressMs, last, progress);
+        reportAt(display, first, at + kProgressMs, last, progress);
     });
 }
 
@@ -98,9 +98,6 @@ int runPaced(const PacedPlan& plan,
     gfx::HeadlessDisplay display(plan.size);
     gfx::VirtualClock& clock = display.virtualClock();
     clock.setWallTime(plan.seed);
-    // Only the pace and the screens' sleeps move the clock, as on a machine whose passes cost
-    // no time.
-    display.setMsPerPass(0);
     bool ended = false;
     const auto end = [&] {
         if (ended) return;
@@ -117,12 +114,15 @@ int runPaced(const PacedPlan& plan,
             return IDOK;
         }
         for (int i = 0; i < plan.screen; ++i) display.inputNow(keyDown(VK_SPACE));
+        // From here only the pace and the screens' sleeps move the clock, as on a machine
+        // whose passes cost no time.
+        display.setMsPerPass(0);
         const std::uint64_t start = clock.nowMs();
         if (plan.moments.empty()) {
             end();
             return IDOK;
         }
-        if (plan.progress) reportAt(clock, start, start + kProgressMs, start + plan.moments.back(), plan.progress);
+        if (plan.progress) reportAt(display, start, start + kProgressMs, start + plan.moments.back(), plan.progress);
         for (std::size_t i = 0; i < plan.moments.size(); ++i) {
             const auto shoot = [&, i] {
                 if (ended) return;
@@ -133,7 +133,7 @@ int runPaced(const PacedPlan& plan,
             if (plan.moments[i] == 0)
                 shoot();
             else
-                clock.at(start + plan.moments[i], shoot);
+                display.atMs(start + plan.moments[i], shoot);
         }
         return IDOK;
     });
