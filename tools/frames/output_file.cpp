@@ -33,31 +33,48 @@ extern "C" void removeTemporaryAndDie(int sig)
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void armSignals(const std::string& temp)
+void installHandlers()
 {
     static bool installed = false;
-    if (!installed) {
-        installed = true;
-        for (const int sig : kEndingSignals) {
-            struct sigaction old {};
-            ::sigaction(sig, nullptr, &old);
-            if (old.sa_handler == SIG_IGN) continue;  // started as ignoring it: keep to that
-            struct sigaction sa {};
-            sa.sa_handler = removeTemporaryAndDie;
-            ::sigemptyset(&sa.sa_mask);
-            ::sigaction(sig, &sa, nullptr);
-        }
+    if (installed) return;
+    installed = true;
+    for (const int sig : kEndingSignals) {
+        struct sigaction old {};
+        ::sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;  // started as ignoring it: keep to that
+        struct sigaction sa {};
+        sa.sa_handler = removeTemporaryAndDie;
+        ::sigemptyset(&sa.sa_mask);
+        ::sigaction(sig, &sa, nullptr);
     }
+}
+
+// Holds the ending signals off while the temporary file is made and named for the handler,
+// so that none comes between the two.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t block;
+        ::sigemptyset(&block);
+        for (const int sig : kEndingSignals) ::sigaddset(&block, sig);
+        ::sigprocmask(SIG_BLOCK, &block, &old_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+// Called with the signals held.
+void armSignals(const std::string& temp)
+{
     if (temp.size() > PATH_MAX) return;
-    sigset_t block;
-    sigset_t old;
-    ::sigemptyset(&block);
-    for (const int sig : kEndingSignals) ::sigaddset(&block, sig);
-    ::sigprocmask(SIG_BLOCK, &block, &old);
     std::memcpy(g_doomed, temp.c_str(), temp.size() + 1);
     g_owner = ::getpid();
     g_armed = 1;
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void disarmSignals() { g_armed = 0; }
@@ -215,13 +232,18 @@ bool OutputFile::openTemporary(const std::string& target, const struct stat* exi
     temp_ = folderOf(target) +
             (base.size() + kSuffix.size() <= NAME_MAX ? base : std::string(".velloran-frames")) +
             std::string(kSuffix);
-    const int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    installHandlers();
+    int fd = -1;
+    {
+        const SignalsHeld held;
+        fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+        if (fd >= 0) armSignals(temp_);
+    }
     if (fd < 0) {
         why = failure(reason());
         temp_.clear();
         return false;
     }
-    armSignals(temp_);
     if (existing) {
         // Only root can give the file away; for anyone else it stays theirs, as an editor's
         // save would leave it.
