@@ -111,7 +111,7 @@ int runPaced(const PacedPlan& plan,
                 taken = 1;
             }
             std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
-            return IDOK;
+            return gfx::BoxAnswer::Ok;
         }
         for (int i = 0; i < plan.screen; ++i) display.inputNow(keyDown(VK_SPACE));
         // From here only the pace and the screens' sleeps move the clock, as on a machine
@@ -120,7 +120,7 @@ int runPaced(const PacedPlan& plan,
         const std::uint64_t start = clock.nowMs();
         if (plan.moments.empty()) {
             end();
-            return IDOK;
+            return gfx::BoxAnswer::Ok;
         }
         if (plan.progress) reportAt(display, start, start + kProgressMs, start + plan.moments.back(), plan.progress);
         for (std::size_t i = 0; i < plan.moments.size(); ++i) {
@@ -135,7 +135,7 @@ int runPaced(const PacedPlan& plan,
             else
                 display.atMs(start + plan.moments[i], shoot);
         }
-        return IDOK;
+        return gfx::BoxAnswer::Ok;
     });
     gfx::setProgramArguments({"--paced", "--speed", speedArgument(plan.speed)});
     gfx::installDisplay(&display);
