@@ -127,6 +127,13 @@ fi
 echo "== the installed files"
 reported=$("$root/usr/bin/velloran" --version) || fail "velloran --version failed"
 grep -qxF "velloran $version" <<<"$reported" || fail "velloran --version says '$reported', not version $version"
+# The menu's command line, with --version after it: the installed show accepts every option the
+# menu gives it.
+read -r -a menu <<<"$(sed -n 's/^Exec=//p' "$root/usr/share/applications/velloran.desktop" | head -1)"
+[ "${#menu[@]}" -gt 0 ] && [ -x "$root/usr/bin/$(basename "${menu[0]}")" ] ||
+    fail "the menu's command '${menu[*]}' is not a program of the package"
+"$root/usr/bin/$(basename "${menu[0]}")" "${menu[@]:1}" --version >/dev/null ||
+    fail "the installed show refuses the menu's command line '${menu[*]}'"
 "$root/usr/bin/velloran-frames" --screen 0 --passes 200 --out "$work/shot.png" ||
     fail "velloran-frames could not draw screen 0"
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
