@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 #ifndef VELLORAN_VERSION
 #define VELLORAN_VERSION "unknown"
@@ -33,6 +35,25 @@ bool parseNumber(std::string_view text, T& value)
     const char* end = text.data() + text.size();
     const auto [p, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && p == end;
+}
+
+// A decimal number as from_chars reads one (no sign but a minus, no blanks, no hex, inf or nan),
+// read by strtod: from_chars of a double is missing from the WebAssembly build's standard
+// library. The program sets no locale, so the point is '.'.
+bool parseNumber(std::string_view text, double& value)
+{
+    if (text.empty()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool exponentSign = c == '+' && i > 0 && (text[i - 1] == 'e' || text[i - 1] == 'E');
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' &&
+            c != '-' && !exponentSign)
+            return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
 }
 
 bool applyFit(ShowOptions& o, std::string_view, std::string&)
