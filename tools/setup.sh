@@ -3,6 +3,8 @@
 #   bash tools/setup.sh run    installs what is missing, builds and starts the show
 #   bash tools/setup.sh test   installs what is missing, builds and runs the whole test suite
 #   bash tools/setup.sh deb    installs what is missing and builds the Debian packages into out/
+#   bash tools/setup.sh web    installs what is missing, builds the page and serves it on
+#                              http://127.0.0.1:8000/
 set -euo pipefail
 
 mode=${1:-}
@@ -15,6 +17,8 @@ run_packages=(x11-utils xserver-xephyr xfonts-base)
 test_packages=(xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
+web_packages=(emscripten libstb-dev fonts-dejavu-core cmake ninja-build python3)
+web_test_packages=(emscripten chromium)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
@@ -37,6 +41,12 @@ configure_and_build() {
     shift 2
     cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
     cmake --build "$dir" --parallel
+}
+
+# The page: emscripten's build into build-web/web/ (index.html, velloran.js, velloran.wasm).
+build_web() {
+    emcmake cmake -S "$top" -B "$top/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$top/build-web" --parallel
 }
 
 screen_size() {
@@ -83,7 +93,10 @@ case "$mode" in
         run_show
         ;;
     test)
-        install_missing "${build_packages[@]}" "${test_packages[@]}" "${deb_packages[@]}"
+        install_missing "${build_packages[@]}" "${test_packages[@]}" "${deb_packages[@]}" \
+                        "${web_test_packages[@]}"
+        # Before the native build's tests, which compare the page's pictures with its own.
+        if command -v emcmake >/dev/null; then build_web; fi
         configure_and_build "$top/build" RelWithDebInfo
         ctest --test-dir "$top/build" --output-on-failure --parallel "$(nproc)"
         ;;
@@ -93,8 +106,14 @@ case "$mode" in
         echo "setup: install with: sudo apt install $top/out/velloran_*.deb" \
              "(and $top/out/velloran-tools_*.deb for velloran-frames)"
         ;;
+    web)
+        install_missing "${web_packages[@]}"
+        build_web
+        echo "setup: Velloran is at http://127.0.0.1:8000/ (this machine only; Ctrl+C stops it)"
+        exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$top/build-web/web"
+        ;;
     *)
-        echo "usage: bash tools/setup.sh run|test|deb" >&2
+        echo "usage: bash tools/setup.sh run|test|deb|web" >&2
         exit 2
         ;;
 esac
