@@ -1,6 +1,7 @@
-// The real screen through SDL2: a borderless topmost window over display 0, a streaming
-// texture the size of the screen, presents paced to the display's frame rate, keys translated
-// to virtual-key codes, and SDL's modal message boxes.
+// The real screen through SDL2: a borderless topmost window over a head of the desktop (or an
+// ordinary window), the program's screen presented into the window's pixels, scaled where it
+// is 800x600 on another size, presents paced to the display's frame rate, keys translated to
+// virtual-key codes, and SDL's modal message boxes.
 #include "gfx/sdl_display.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <string_view>
 #include <thread>
+#include <tuple>
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +32,7 @@
 
 #include "gfx/pass_pacer.h"
 #include "gfx/sdl_keys.h"
+#include "gfx/sdl_present.h"
 #include "gfx/sdl_startup.h"
 #include "gfx/sdl_x11_window.h"
 
@@ -122,6 +125,7 @@ public:
     ~SdlDisplay() override;
 
     bool open(const SdlDisplayOptions& options, std::string& whyNot);
+    using Placement = SdlDisplayOptions::Placement;
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
@@ -142,12 +146,15 @@ private:
     void serviceNextCall() { pacer_.readNext(); }
     void pump();
     void take(const SDL_Event& event);
+    // The picture to show, before it is scaled to the window: the program's screen, with what
+    // the display itself draws over it.
+    const Surface& picture() { return screen_; }
 
     bool initialised_ = false;
     int xScreen_ = 0;  // the X screen of the window
+    Placement placement_ = Placement::Desktop;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::optional<sdl::WindowPresenter> presenter_;
     Surface screen_;
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
@@ -169,8 +176,7 @@ void SdlClock::sleep(std::uint32_t ms)
 
 SdlDisplay::~SdlDisplay()
 {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.reset();  // before SDL goes
     if (window_) SDL_DestroyWindow(window_);
     if (initialised_) SDL_Quit();
 }
@@ -226,6 +232,41 @@ int refreshRate(const Rect& head)
             return mode.refresh_rate > 0 ? mode.refresh_rate : 60;
     }
     return 60;
+}
+
+// The program's screen where it is shown scaled (--fit, --window): the size it was made for.
+constexpr Size kScaledScreen{800, 600};
+
+// --window: the screen's own size inside, or the largest of its shape that fits the head's
+// work area, centred on it.
+Rect windowPlace(const Rect& head)
+{
+    Rect area = head;
+    const int centreX = (head.left + head.right) / 2;
+    const int centreY = (head.top + head.bottom) / 2;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        SDL_Rect usable{};
+        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+        if (centreX >= b.x && centreX < b.x + b.w && centreY >= b.y && centreY < b.y + b.h) {
+            const Rect work = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}.intersect(head);
+            if (!work.empty()) area = work;
+            break;
+        }
+    }
+    // Room for the window manager's frame and title bar.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 48;
+    const Size room{area.width() - kFrameWidth, area.height() - kFrameHeight};
+    Size inside = kScaledScreen;
+    if (room.width < inside.width || room.height < inside.height) {
+        const Rect fit = fitRect(kScaledScreen, room);
+        inside = fit.empty() ? kScaledScreen : Size{fit.width(), fit.height()};
+    }
+    const int left = area.left + (area.width() - inside.width) / 2;
+    const int top = area.top + (area.height() - inside.height) / 2;
+    return {left, top, left + inside.width, top + inside.height};
 }
 
 bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
@@ -318,23 +359,25 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     frameTicks_ = freq / static_cast<std::uint64_t>(hz);
     pumpTicks_ = freq / 1000;
 
-    // Window and renderer both before any message box: creating a GL renderer re-creates the
-    // X window. Hidden until the program shows its window.
+    // The window before any message box. Hidden until the program shows its window.
     xScreen_ = onX ? x->number : 0;
-    window_ = sdl::createWindowOnScreen(xScreen_, head,
-                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                            SDL_WINDOW_HIDDEN);
+    placement_ = options.placement;
+    const Uint32 kind = placement_ == Placement::Window
+                            ? SDL_WINDOW_RESIZABLE
+                            : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+    window_ = sdl::createWindowOnScreen(xScreen_, placement_ == Placement::Window ? windowPlace(head) : head,
+                                        kind | SDL_WINDOW_HIDDEN);
     if (!window_) return fail("window");
-    // No vsync: a present must never hold up an idle pass; presents are paced by idle().
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
+    // The window's own pixels, with no renderer between: the picture is scaled straight into
+    // them, and only what changed is sent.
+    if (!SDL_GetWindowSurface(window_)) {
         throwIfNoRoomFor(static_cast<std::size_t>(head.width()) * static_cast<std::size_t>(head.height()) * 4);
-        return fail("renderer");
+        return fail("the window's pixels");
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 head.width(), head.height());
-    if (!texture_) return fail("texture");
-    screen_ = Surface(head.width(), head.height(), PixelFormat::Xrgb32);
+    presenter_.emplace(window_);
+    // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
+    screen_ = placement_ == Placement::Desktop ? Surface(head.width(), head.height(), PixelFormat::Xrgb32)
+                                               : Surface(kScaledScreen.width, kScaledScreen.height, PixelFormat::Xrgb32);
     SDL_StopTextInput();
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -346,9 +389,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
 
 void SdlDisplay::present()
 {
-    SDL_UpdateTexture(texture_, nullptr, screen_.bytes().data(), static_cast<int>(screen_.stride()));
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (presenter_) presenter_->present(picture());
     nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
 }
 
@@ -387,11 +428,19 @@ void SdlDisplay::pump()
 
 void SdlDisplay::take(const SDL_Event& event)
 {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        if (presenter_) presenter_->invalidate();
         present();
         return;
     }
-    if (auto input = sdl::translateEvent(event)) queue_.push_back(*input);
+    std::optional<InputEvent> input = sdl::translateEvent(event);
+    if (!input) return;
+    if ((input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
+        // Window positions to the program's screen.
+        std::tie(input->x, input->y) = presenter_->toPicture(input->x, input->y);
+    }
+    queue_.push_back(*input);
 }
 
 bool SdlDisplay::pollInput(InputEvent& out)
@@ -481,7 +530,9 @@ void SdlDisplay::windowShown(const WindowInfo& info)
             SDL_FreeSurface(s);
         }
     }
-    SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
+    // An ordinary window stays one, whatever the program asks.
+    if (placement_ != Placement::Window)
+        SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     present();

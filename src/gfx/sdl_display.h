@@ -12,6 +12,11 @@ namespace gfx {
 
 struct SdlDisplayOptions {
     std::optional<int> head;  // which head of the desktop; the primary one when not given
+    // Desktop: full screen, the program's screen as large as the head (the original).
+    // Fit: full screen, the program's screen 800x600, scaled to fit the head.
+    // Window: an ordinary window, the program's screen 800x600 scaled to fit its inside.
+    enum class Placement { Desktop, Fit, Window };
+    Placement placement = Placement::Desktop;
 };
 
 // Opens a head of the desktop (the primary one unless told) with a hidden window covering it;

@@ -31,8 +31,13 @@ int main(int argc, char** argv)
     }
 
     std::string whyNot;
-    std::unique_ptr<gfx::Display> display =
-        gfx::openSdlDisplay(whyNot, {.head = line->options.display});
+    gfx::SdlDisplayOptions where;
+    where.head = line->options.display;
+    using Placement = gfx::SdlDisplayOptions::Placement;
+    where.placement = line->options.fit      ? Placement::Fit
+                      : line->options.window ? Placement::Window
+                                             : Placement::Desktop;
+    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
     if (!display) {
         std::fprintf(stderr, "velloran: %s\n", whyNot.c_str());
         return 1;

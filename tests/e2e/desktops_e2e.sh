@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The options that fit the show to a desktop of today, on a real X server (Xvfb):
+#
+#   desktops_e2e.sh VELLORAN CASE ARTEFACT_DIR [CLOSE_TOOL]
+#
+# CASE is one of
+#   fit      1920x1080, --fit: the blue greeting inside the centred 1440x1080 area with black bars
+#            beside it, then screen 0 drawn in that area; ESC: status 0
+#   window   1920x1080, --window: an 800x600 window, not over the whole screen; screen 0 drawn
+#            in it; the window manager's close request (CLOSE_TOOL) ends it with status 0, and
+#            in a second run ESC does
+#   paced    800x600, --paced: screen 0 uses a small part of a core (flat out it is all of one)
+# Exit status 0 on success, 77 when a needed tool is missing, 1 on failure (a screenshot and
+# the program's output are kept in ARTEFACT_DIR).
+set -u
+
+velloran=$1
+case_name=$2
+artefacts=$3
+close_tool=${4:-}
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        sleep 0.2
+        kill -KILL "$app_pid" 2>/dev/null
+    fi
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+
+# Leak checking off under AddressSanitizer, as in velloran_e2e.sh: the X libraries keep
+# allocations to the end.
+start_app() {  # start_app OPTION...
+    (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@" \
+        >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+box_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+expect_status() {
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [[ $status == "$1" ]] || fail "exit status $status, wanted $1"
+}
+
+# The mapped window named Velloran of exactly GEOMETRY's size (WxH), anywhere; sets found.
+find_sized() {
+    found=$(windows_named Velloran | awk -v size="$1" 'index($2, size "+") == 1 { print $1; exit }')
+    [[ -n $found ]]
+}
+
+# The greeting: the window named Velloran that is neither of the sizes given; sets found.
+find_greeting() {
+    found=$(windows_named Velloran | awk -v a="$1" -v b="$2" 'index($2, a "+") != 1 && index($2, b "+") != 1 { print $1; exit }')
+    [[ -n $found ]]
+}
+
+# Screen 0 in the picture: red of moon 1, no blue of the greeting left.
+screen0_in() {  # screen0_in X0 Y0 X1 Y1 (the area the picture is shown in)
+    screenshot "$work/now.png" || return 1
+    local c
+    c=$(convert "$work/now.png" -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" -format %c histogram:info:)
+    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
+}
+
+expect_pixel() {  # expect_pixel FILE X Y R,G,B WHAT
+    local p
+    p=$(pixel "$1" "$2" "$3")
+    [[ $p == "$4" ]] || fail "$5: pixel $2,$3 is $p, not $4"
+}
+
+# Processor time of the program in clock ticks (user + system).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+
+case $case_name in
+fit)
+    start_xvfb 1920x1080
+    start_app --fit
+    wait_for 10 find_cover Velloran 1920x1080 || fail "no window \"Velloran\" covering the screen"
+    main=$found
+    wait_for 10 find_greeting 1920x1080 1920x1080 || fail "no greeting box"
+    box=$found
+    screenshot "$work/greeting.png"
+    # 800x600 at 1.8 times: x 240 to 1679, the whole height; the one-pixel black rim is two
+    # pixels wide here.
+    expect_pixel "$work/greeting.png" 239 540 0,0,0 "left bar"
+    expect_pixel "$work/greeting.png" 1680 540 0,0,0 "right bar"
+    expect_pixel "$work/greeting.png" 5 5 0,0,0 "left bar"
+    expect_pixel "$work/greeting.png" 1914 1074 0,0,0 "right bar"
+    expect_pixel "$work/greeting.png" 240 540 0,0,0 "the rim"
+    expect_pixel "$work/greeting.png" 243 3 0,0,200 "inside the area"
+    expect_pixel "$work/greeting.png" 1676 1076 0,0,200 "inside the area"
+    expect_pixel "$work/greeting.png" 300 540 0,0,200 "inside the area"
+    xdotool windowfocus "$box" key Return
+    wait_for 5 box_gone "$box" || fail "Return did not close the greeting"
+    wait_for 5 screen0_in 240 0 1680 1080 || fail "screen 0 is not drawn in the centred area"
+    expect_pixel "$work/now.png" 100 540 0,0,0 "left bar after the greeting"
+    expect_pixel "$work/now.png" 1800 540 0,0,0 "right bar after the greeting"
+    xdotool windowfocus "$main" key Escape
+    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+    ;;
+window)
+    start_xvfb 1920x1080
+    for way in close escape; do
+        [[ $way == close && ! -x $close_tool ]] && { log "no close helper: the close request is not tried"; continue; }
+        start_app --window
+        wait_for 10 find_sized 800x600 || fail "no 800x600 window \"Velloran\" ($(windows_named Velloran))"
+        main=$found
+        find_cover Velloran 1920x1080 && fail "a window covers the screen"
+        wait_for 10 find_greeting 800x600 1920x1080 || fail "no greeting box"
+        xdotool windowfocus "$found" key Return
+        geometry=$(windows_named Velloran | awk -v id="$main" '$1 == id { print $2 }')
+        IFS='x+' read -r w h x y <<<"$geometry"
+        wait_for 5 screen0_in "$x" "$y" $((x + w)) $((y + h)) || fail "screen 0 is not drawn in the window"
+        if [[ $way == close ]]; then
+            "$close_tool" "$main" || fail "the close request could not be sent"
+            wait_for 2 app_ended || fail "the close request did not end the program within 2 s"
+        else
+            xdotool windowfocus "$main" key Escape
+            wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+        fi
+        expect_status 0
+    done
+    ;;
+paced)
+    start_xvfb 800x600
+    start_app --paced
+    wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
+    main=$found
+    wait_for 10 find_greeting 800x600 800x600 || fail "no greeting box"
+    xdotool windowfocus "$found" key Return
+    wait_for 5 screen0_in 0 0 800 600 || fail "screen 0 is not drawing after the greeting"
+    sleep 0.5
+    hz=$(getconf CLK_TCK)
+    t0=$(cpu_ticks) s0=$(now_ms)
+    sleep 3
+    t1=$(cpu_ticks) s1=$(now_ms)
+    # Flat out a pass takes a whole core; paced, a small part of one. Half a core leaves room
+    # for a loaded machine.
+    percent=$(((t1 - t0) * 100000 / hz / (s1 - s0)))
+    log "screen 0 paced: ${percent}% of a core"
+    ((percent < 50)) || fail "screen 0 paced took ${percent}% of a core"
+    xdotool windowfocus "$main" key Escape
+    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+    ;;
+*)
+    log "unknown case"
+    exit 2
+    ;;
+esac
+log passed
