@@ -239,11 +239,16 @@ TEST_F(FramesEnds, FullDiskSaysWhyExitsOneAndLeavesNothing)
     if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     mounted = true;
-    // Screen 7's squares in random colours make a PNG of some ten kilobytes: more than a page.
-    const Outcome o = frames({"--screen", "7", "--out", (dir / "big.png").string()});
-    EXPECT_EQ(o.status, 1) << o.err;
-    expectOneLine(o, "No space left on device");
-    EXPECT_TRUE(namesIn(dir).empty());
+    // Screen 7's squares in random colours make a PNG of some ten kilobytes, more than the
+    // page the file system holds, and a GIF of them (drawn after the first second) more.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--screen", "7", "--out", (dir / "big.png").string()},
+          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif", (dir / "big.gif").string()}}) {
+        const Outcome o = frames(args);
+        EXPECT_EQ(o.status, 1) << o.err;
+        expectOneLine(o, "No space left on device");
+        EXPECT_TRUE(namesIn(dir).empty());
+    }
 }
 
 TEST_F(FramesEnds, UnwritableFolderIsARunTimeFailure)

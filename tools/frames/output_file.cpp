@@ -17,7 +17,7 @@ namespace frames {
 
 namespace {
 
-// --- the temporary file on SIGINT, SIGTERM and SIGHUP ---
+// --- the temporary file on SIGINT, SIGTERM, SIGHUP and exit() ---
 
 // The handler may only use what is async-signal-safe, so the name lives in a fixed buffer.
 char g_doomed[PATH_MAX + 1];
@@ -33,11 +33,19 @@ extern "C" void removeTemporaryAndDie(int sig)
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// A library that gives up with exit() (libgomp when it cannot start a thread) skips every
+// destructor; the file goes all the same.
+extern "C" void removeTemporaryAtExit()
+{
+    if (g_armed && ::getpid() == g_owner) ::unlink(g_doomed);
+}
+
 void installHandlers()
 {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    std::atexit(removeTemporaryAtExit);
     for (const int sig : kEndingSignals) {
         struct sigaction old {};
         ::sigaction(sig, nullptr, &old);
