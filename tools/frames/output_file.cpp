@@ -171,7 +171,8 @@ bool OutputFile::nameFits(const std::string& name, std::string_view extension, s
 
 std::string OutputFile::failure(const std::string& why) const
 {
-    return "cannot write '" + name_ + "': " + why;
+    return (name_ == "-" ? std::string("cannot write to standard output") : "cannot write '" + name_ + "'") +
+           ": " + why;
 }
 
 bool OutputFile::open(std::string& why)
@@ -180,7 +181,7 @@ bool OutputFile::open(std::string& why)
         kind_ = Kind::Direct;
         const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         if (fd < 0 || !(file_ = ::fdopen(fd, "wb"))) {
-            why = "cannot write to standard output: " + reason();
+            why = failure(reason());
             if (fd >= 0) ::close(fd);
             return false;
         }

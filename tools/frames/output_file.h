@@ -36,7 +36,7 @@ public:
     [[nodiscard]] std::FILE* stream() const { return file_; }
     // The picture is complete: puts it in place.
     bool commit(std::string& why);
-    // "cannot write 'NAME': reason".
+    // "cannot write 'NAME': reason" (standard output by that name).
     [[nodiscard]] std::string failure(const std::string& reason) const;
 
 private:
