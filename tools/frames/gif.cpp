@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "child_runs.h"
 #include "gif_write.h"
@@ -23,26 +22,27 @@ namespace {
 constexpr gfx::Size kScreen{800, 600};
 constexpr int kSheetColumns = 4;
 
-// Frame k (from 1) shows the show at k/F seconds; the animation has T x F of them.
+// Frame k (from 1) shows the show at k/F seconds; the animation has T x F of them, each shown
+// until the next one's moment, in hundredths of a second rounded so that they add up.
 struct Timing {
-    std::vector<std::uint64_t> moments;  // ms
-    std::vector<int> delays;             // hundredths of a second, summing to the whole length
+    std::size_t count;
+    std::uint64_t fps;
+
+    [[nodiscard]] static std::uint64_t rounded(std::uint64_t k, std::uint64_t unit, std::uint64_t fps)
+    {
+        return (k * unit * 2 + fps) / (2 * fps);
+    }
+    [[nodiscard]] std::uint64_t momentMs(std::size_t i) const { return rounded(i + 1, 1000, fps); }
+    [[nodiscard]] int delayCs(std::size_t i) const
+    {
+        return static_cast<int>(rounded(i + 2, 100, fps) - rounded(i + 1, 100, fps));
+    }
 };
 
 Timing timing(std::uint64_t ms, int fps)
 {
-    const auto count = std::max<std::uint64_t>(1, ms * static_cast<std::uint64_t>(fps) / 1000);
-    Timing t;
-    t.moments.reserve(count);
-    t.delays.reserve(count);
-    const auto at = [fps](std::uint64_t k, std::uint64_t unit) {
-        return (k * unit * 2 + static_cast<std::uint64_t>(fps)) / (2 * static_cast<std::uint64_t>(fps));
-    };
-    for (std::uint64_t k = 1; k <= count; ++k) {
-        t.moments.push_back(at(k, 1000));
-        t.delays.push_back(static_cast<int>(at(k + 1, 100) - at(k, 100)));
-    }
-    return t;
+    const auto f = static_cast<std::uint64_t>(fps);
+    return {static_cast<std::size_t>(std::max<std::uint64_t>(1, ms * f / 1000)), f};
 }
 
 gfx::Size scaled(double scale)
@@ -79,13 +79,13 @@ void oneScreen(const Options& o, const Timing& t, OutputFile& out, Outcome& resu
     GifWriter gif;
     std::string why;
     if (!gif.open(out.stream(), size, why)) return result.fail(out.failure(why));
-    Progress progress(t.moments.size(), "frames");
+    Progress progress(t.count, "frames");
     std::size_t taken = 0;
     const int status = runPaced(
-        {o.screen, o.speed, o.seed, kScreen, t.moments, {}},
+        {o.screen, o.speed, o.seed, kScreen, t.count, [t](std::size_t i) { return t.momentMs(i); }, {}},
         [&](std::size_t i, const gfx::Surface& screen) {
             shrinker.shrink(screen, frame, 0, 0);
-            if (!gif.add(frame, t.delays[i], why)) {
+            if (!gif.add(frame, t.delayCs(i), why)) {
                 result.fail(out.failure(why));
                 return false;
             }
@@ -95,7 +95,7 @@ void oneScreen(const Options& o, const Timing& t, OutputFile& out, Outcome& resu
         taken);
     progress.finish();
     if (result.failed) return;
-    if (status != 0 || taken != t.moments.size())
+    if (status != 0 || taken != t.count)
         return result.fail("the program ended before the animation was complete");
     if (!gif.close(why)) result.fail(out.failure(why));
 }
@@ -111,14 +111,14 @@ void sheet(const Options& o, const Timing& t, OutputFile& out, Outcome& result)
         gfx::Surface cell(cellSize.width, cellSize.height, gfx::PixelFormat::Xrgb32);
         std::size_t taken = 0;
         bool sendFailed = false;  // the sheet has failed already, and said why
-        const int status = runPaced({i, o.speed, o.seed, kScreen, t.moments, {}},
+        const int status = runPaced({i, o.speed, o.seed, kScreen, t.count, [t](std::size_t k) { return t.momentMs(k); }, {}},
                                     [&](std::size_t, const gfx::Surface& screen) {
                                         shrinker.shrink(screen, cell, 0, 0);
                                         sendFailed = !emit(cell);
                                         return !sendFailed;
                                     },
                                     taken);
-        const bool complete = status == 0 && taken == t.moments.size();
+        const bool complete = status == 0 && taken == t.count;
         if (!complete && !sendFailed)
             complain("the run of screen " + std::to_string(i) + " ended before the animation was complete");
         return complete;
@@ -132,13 +132,13 @@ void sheet(const Options& o, const Timing& t, OutputFile& out, Outcome& result)
     gfx::Surface cell(cellSize.width, cellSize.height, gfx::PixelFormat::Xrgb32);
     GifWriter gif;
     if (!gif.open(out.stream(), layout.size(), why)) return result.fail(out.failure(why));
-    Progress progress(t.moments.size(), "frames");
-    for (std::size_t k = 0; k < t.moments.size(); ++k) {
+    Progress progress(t.count, "frames");
+    for (std::size_t k = 0; k < t.count; ++k) {
         for (int i = 0; i < kSheetCells; ++i) {
             if (!runs.next(i, cell, why)) return result.fail(why);
             copyInto(cell, picture, layout.cellX(i), layout.cellY(i));
         }
-        if (!gif.add(picture, t.delays[k], why)) return result.fail(out.failure(why));
+        if (!gif.add(picture, t.delayCs(k), why)) return result.fail(out.failure(why));
         progress.update(k + 1);
     }
     progress.finish();

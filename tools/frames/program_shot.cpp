@@ -99,6 +99,7 @@ int runPaced(const PacedPlan& plan,
     gfx::VirtualClock& clock = display.virtualClock();
     clock.setWallTime(plan.seed);
     bool ended = false;
+    std::function<void(std::size_t)> next;  // waits for moment i
     const auto end = [&] {
         if (ended) return;
         ended = true;
@@ -118,23 +119,29 @@ int runPaced(const PacedPlan& plan,
         // whose passes cost no time.
         display.setMsPerPass(0);
         const std::uint64_t start = clock.nowMs();
-        if (plan.moments.empty()) {
+        if (plan.count == 0) {
             end();
             return gfx::BoxAnswer::Ok;
         }
-        if (plan.progress) reportAt(display, start, start + kProgressMs, start + plan.moments.back(), plan.progress);
-        for (std::size_t i = 0; i < plan.moments.size(); ++i) {
+        if (plan.progress)
+            reportAt(display, start, start + kProgressMs, start + plan.moment(plan.count - 1), plan.progress);
+        // One moment waits on the clock at a time, however many there are.
+        next = [&, start](std::size_t i) {
             const auto shoot = [&, i] {
                 if (ended) return;
-                if (!take(i, display.screen()) || i + 1 == plan.moments.size()) end();
                 ++taken;
+                if (!take(i, display.screen()) || i + 1 == plan.count)
+                    end();
+                else
+                    next(i + 1);
             };
             // Before the first pass: the greeting's screen, as after no pass.
-            if (plan.moments[i] == 0)
+            if (plan.moment(i) == 0)
                 shoot();
             else
-                display.atMs(start + plan.moments[i], shoot);
-        }
+                display.atMs(start + plan.moment(i), shoot);
+        };
+        next(0);
         return gfx::BoxAnswer::Ok;
     });
     gfx::setProgramArguments({"--paced", "--speed", speedArgument(plan.speed)});

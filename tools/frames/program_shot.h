@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "gfx/surface.h"
 
@@ -30,8 +29,10 @@ struct PacedPlan {
     double speed = 1.0;       // the pace times this
     std::int64_t seed = 1;
     gfx::Size size{800, 600};
-    // Milliseconds after the greeting was answered, ascending: the screen as shown at each.
-    std::vector<std::uint64_t> moments;
+    // `count` moments, the i-th `moment(i)` milliseconds after the greeting was answered,
+    // ascending: the screen as shown at each.
+    std::size_t count = 0;
+    std::function<std::uint64_t(std::size_t)> moment;
     // Told the milliseconds gone by every so often, when given.
     std::function<void(std::uint64_t)> progress;
 };

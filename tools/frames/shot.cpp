@@ -16,7 +16,7 @@ namespace {
 int writePacedShot(const Options& o, OutputFile& out)
 {
     Progress progress(*o.ms, "ms of the show");
-    PacedPlan plan{o.screen, o.speed, o.seed, o.size, {*o.ms},
+    PacedPlan plan{o.screen, o.speed, o.seed, o.size, 1, [ms = *o.ms](std::size_t) { return ms; },
                    [&progress](std::uint64_t done) { progress.update(done); }};
     std::string why;
     bool writeFailed = false;
