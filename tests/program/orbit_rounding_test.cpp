@@ -1,8 +1,9 @@
 // The orbit screens' positions against the last bit of the math library: the WebAssembly build
-// takes its sin and cos from another library than glibc, which rounds 89 of the 2880 values
-// these screens use the other way (one unit in the last place). Any library whose results are
-// within one unit in the last place of the true value then gives the same pixels, as long as no
-// position lies so near a whole pixel that one unit moves it across.
+// takes its sin and cos from another library than glibc, which rounds 92 of the 2880 values
+// these screens use the other way (one unit in the last place: 44 of the table's 1440, 48 of
+// the 1440 radian ones). Any library whose results are within one unit in the last place of the
+// true value then gives the same pixels, as long as no position lies so near a whole pixel that
+// one unit moves it across.
 #include <gtest/gtest.h>
 
 #include <cmath>
