@@ -155,6 +155,16 @@ const cases = {
   },
 };
 
+// ?bench: the page measures screen 4's pass and says the median (kept running so that it cannot
+// rot; its numbers are not judged here).
+cases.bench = async (page) => {
+  const said = await waitFor(60, async () => page.console.find((l) => l.startsWith('bench:')));
+  if (!said) fail('?bench said no median within 60 s');
+  console.log(said);
+  if (!/median [0-9.]+ us/.test(said)) fail(`?bench said no median: ${said}`);
+};
+const kQueries = {bench: '?bench'};
+
 const run = cases[caseName];
 if (!run) {
   console.error(`unknown case ${caseName}`);
@@ -167,7 +177,7 @@ let status = 0;
 let page = null;
 try {
   const loaded = Date.now();
-  page = await browser.open(server.url);
+  page = await browser.open(server.url + (kQueries[caseName] || ''));
   await run(page, loaded);
   console.log(`${caseName}: passed`);
 } catch (e) {
