@@ -27,6 +27,7 @@ void velloran_page_next_frame();
 void velloran_page_sleep(int ms);
 void velloran_page_cursor(int shown);
 void velloran_page_title(const char* title);
+void velloran_page_icon(const void* rgba, int size);
 void velloran_page_ended(int status);
 void velloran_page_say(const char* text);
 void velloran_page_box_shown();
@@ -93,11 +94,7 @@ public:
     }
     BoxAnswer messageBox(const BoxRequest& request) override;
     void showCursor(bool shown) override { velloran_page_cursor(shown ? 1 : 0); }
-    void windowShown(const WindowInfo& info) override
-    {
-        velloran_page_title(info.title.c_str());
-        dirty_ = true;
-    }
+    void windowShown(const WindowInfo& info) override;
     Clock& clock() override { return clock_; }
 
     // Before the page goes back to the browser for up to `ms` (below 0: until input): the canvas
@@ -167,6 +164,20 @@ void WebDisplay::copyToCanvas()
     velloran_page_present(rgba_.data(), screen_.width(), screen_.height());
     dirty_ = false;
     lastCopy_ = emscripten_get_now();
+}
+
+void WebDisplay::windowShown(const WindowInfo& info)
+{
+    velloran_page_title(info.title.c_str());
+    const Surface* icon = info.icon32 ? info.icon32 : info.icon16;
+    if (icon && !icon->empty() && icon->width() == icon->height()) {
+        std::vector<Pixel> rgba;
+        rgba.reserve(static_cast<std::size_t>(icon->width()) * icon->height());
+        for (int y = 0; y < icon->height(); ++y)
+            for (const Pixel p : icon->row32(y)) rgba.push_back(canvasPixel(p));
+        velloran_page_icon(rgba.data(), icon->width());
+    }
+    dirty_ = true;
 }
 
 // The timed part of a pass: once a slice is used up, show the frame and give the page back

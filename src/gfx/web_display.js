@@ -114,6 +114,24 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  // The window's icon as the page's: `rgba` holds size x size pixels in the canvas's order.
+  velloran_page_icon: function (rgba, size) {
+    const canvas = document.createElement('canvas');
+    canvas.width = size;
+    canvas.height = size;
+    const context = canvas.getContext('2d');
+    const image = context.createImageData(size, size);
+    image.data.set(HEAPU8.subarray(rgba, rgba + size * size * 4));
+    context.putImageData(image, 0, 0);
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = document.createElement('link');
+      link.rel = 'icon';
+      document.head.appendChild(link);
+    }
+    link.href = canvas.toDataURL('image/png');
+  },
+
   // How long after the page was asked for its first box was on the screen (the greeting), for
   // the tests and for anyone curious: performance.now() counts from the navigation.
   velloran_page_box_shown: function () {

@@ -127,6 +127,11 @@ async function screenFitsThePage(page) {
 const cases = {
   async greeting(page, loaded) {
     await greet(page, loaded);
+    // The window's title and icon are the page's.
+    const tab = await page.evaluate(`({title: document.title,
+      icon: document.querySelector('link[rel="icon"]').href.slice(0, 22)})`);
+    if (tab.title !== 'Velloran' || tab.icon !== 'data:image/png;base64,')
+      fail(`the page is titled '${tab.title}' with the icon '${tab.icon}…'`);
     await screenFitsThePage(page);
     await page.send('Emulation.setDeviceMetricsOverride',
                     {width: 500, height: 700, deviceScaleFactor: 1, mobile: false});
