@@ -168,7 +168,10 @@ cases.bench = async (page) => {
   console.log(said);
   if (!/median [0-9.]+ us/.test(said)) fail(`?bench said no median: ${said}`);
 };
-const kQueries = {bench: '?bench'};
+// Flat out: the page given back to the browser after every slice of drawing, not in the pace's
+// waits.
+cases['flat-out'] = cases.keys;
+const kQueries = {bench: '?bench', 'flat-out': '?speed=max'};
 
 const run = cases[caseName];
 if (!run) {
