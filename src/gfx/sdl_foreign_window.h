@@ -1,0 +1,32 @@
+// Drawing into an X window that is not the program's: the screen-saver daemon's, its settings
+// dialog's preview, the root window. SDL makes its window from the X window but, for a window it
+// did not create, hears of neither its size changes nor its end; this part of the SDL display
+// does both, and keeps the window's end (and the server's) from ending the program with Xlib's
+// complaints. Only the SDL display includes this header.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace gfx::sdl {
+
+// What `--root` draws into: the window the screen-saver daemon names in XSCREENSAVER_WINDOW,
+// else the root window of DISPLAY's screen. nullopt, with the reason, when neither can be had.
+[[nodiscard]] std::optional<unsigned long> rootTarget(std::string& whyNot);
+
+// Makes the SDL window for X window `id` (SDL_Init done) and follows it from then on. nullptr,
+// with the reason, when there is no such window. One foreign window a process.
+[[nodiscard]] SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot);
+
+// The adopted window was destroyed: an X error about it has come back, or `event` (when given)
+// is the server's word that it is gone. Needs SDL_SYSWMEVENT enabled, which adopting does.
+[[nodiscard]] bool foreignWindowGone(const SDL_Event* event = nullptr);
+
+// The daemon ends its hack with SIGTERM when the user comes back; nothing is left to do then but
+// go, at once and with status 0, wherever the program is (a step of a slow screen, a sleep).
+void endAtOnceOnSigterm();
+
+}  // namespace gfx::sdl
