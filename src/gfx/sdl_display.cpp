@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "gfx/pass_pacer.h"
+#include "gfx/sdl_foreign_window.h"
 #include "gfx/sdl_keys.h"
 #include "gfx/sdl_present.h"
 #include "gfx/sdl_startup.h"
@@ -135,7 +136,10 @@ public:
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
     BoxAnswer messageBox(const BoxRequest& spec) override;
-    void showCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void showCursor(bool shown) override
+    {
+        if (!foreign_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     void windowShown(const WindowInfo& info) override;
     void windowDestroyed() override;
     Clock& clock() override { return clock_; }
@@ -144,6 +148,7 @@ private:
     friend class SdlClock;
     void service();
     void serviceNextCall() { pacer_.readNext(); }
+    void sleepWatchingWindow(std::uint32_t ms);
     void pump();
     void take(const SDL_Event& event);
     // The picture to show, before it is scaled to the window: the program's screen, with what
@@ -153,6 +158,8 @@ private:
     bool initialised_ = false;
     int xScreen_ = 0;  // the X screen of the window
     Placement placement_ = Placement::Desktop;
+    bool foreign_ = false;     // drawing into a window that is not ours, scaled as --fit
+    bool closeAsked_ = false;  // the foreign window went: one close request
     SDL_Window* window_ = nullptr;
     std::optional<sdl::WindowPresenter> presenter_;
     Surface screen_;
@@ -170,8 +177,25 @@ private:
 
 void SdlClock::sleep(std::uint32_t ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (display_.foreign_) {
+        display_.sleepWatchingWindow(ms);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     display_.serviceNextCall();
+}
+
+// The window's owner may take it away during a step's sleep (screen 7 sleeps a second): the
+// sleep ends then, and the close request it leaves ends the show right after the step.
+void SdlDisplay::sleepWatchingWindow(std::uint32_t ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!closeAsked_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (sdl::awaitForeignWindowEvent(static_cast<std::uint32_t>(left.count()))) pump();
+    }
 }
 
 SdlDisplay::~SdlDisplay()
@@ -271,6 +295,9 @@ Rect windowPlace(const Rect& head)
 
 bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
 {
+    foreign_ = options.into.has_value();
+    // Before SDL's events, which take SIGTERM only where nobody else has.
+    if (foreign_) sdl::endAtOnceOnSigterm();
     // One close request per window-manager close: without this SDL adds a quit event of its
     // own after the close of its last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -302,12 +329,16 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
         x = sdl::probeX(whyNotX);
         if (x) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        } else if (waylandEnv && *waylandEnv) {
+        } else if (waylandEnv && *waylandEnv && !foreign_) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         } else {
             whyNot = whyNotX;
             return false;
         }
+    }
+    if (foreign_ && !x) {
+        whyNot = "cannot draw into an X window: DISPLAY is not set";
+        return false;
     }
     const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
     const int initErrno = errno;
@@ -361,13 +392,21 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
 
     // The window before any message box. Hidden until the program shows its window.
     xScreen_ = onX ? x->number : 0;
-    placement_ = options.placement;
-    const Uint32 kind = placement_ == Placement::Window
-                            ? SDL_WINDOW_RESIZABLE
-                            : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-    window_ = sdl::createWindowOnScreen(xScreen_, placement_ == Placement::Window ? windowPlace(head) : head,
-                                        kind | SDL_WINDOW_HIDDEN);
-    if (!window_) return fail("window");
+    placement_ = foreign_ ? Placement::Fit : options.placement;
+    if (foreign_) {
+        const std::optional<unsigned long> id =
+            options.into->root ? sdl::rootTarget(whyNot) : options.into->id;
+        if (!id) return false;
+        window_ = sdl::adoptForeignWindow(*id, whyNot);
+        if (!window_) return false;
+    } else {
+        const Uint32 kind = placement_ == Placement::Window
+                                ? SDL_WINDOW_RESIZABLE
+                                : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        window_ = sdl::createWindowOnScreen(xScreen_, placement_ == Placement::Window ? windowPlace(head) : head,
+                                            kind | SDL_WINDOW_HIDDEN);
+        if (!window_) return fail("window");
+    }
     // The window's own pixels, with no renderer between: the picture is scaled straight into
     // them, and only what changed is sent.
     if (!SDL_GetWindowSurface(window_)) {
@@ -424,10 +463,16 @@ void SdlDisplay::pump()
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(event);
+    if (foreign_ && !closeAsked_ && sdl::foreignWindowGone()) {
+        // Its owner destroyed the window: the show is over, as after a close request.
+        closeAsked_ = true;
+        queue_.push_back(InputEvent{.kind = InputKind::Close});
+    }
 }
 
 void SdlDisplay::take(const SDL_Event& event)
 {
+    if (foreign_ && sdl::foreignWindowGone(&event)) return;  // pump() says so
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         if (presenter_) presenter_->invalidate();
@@ -519,6 +564,11 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& spec)
 
 void SdlDisplay::windowShown(const WindowInfo& info)
 {
+    if (foreign_) {
+        // The window is its owner's: its title, icon, stacking and mapping stay as they are.
+        present();
+        return;
+    }
     SDL_SetWindowTitle(window_, info.title.c_str());
     if (const Surface* icon = info.icon32 ? info.icon32 : info.icon16; icon && !icon->empty()) {
         // SDL copies the pixels; the surface only borrows them for the call.
@@ -540,6 +590,7 @@ void SdlDisplay::windowShown(const WindowInfo& info)
 
 void SdlDisplay::windowDestroyed()
 {
+    if (foreign_) return;
     SDL_HideWindow(window_);
 }
 

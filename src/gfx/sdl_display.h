@@ -10,6 +10,12 @@
 
 namespace gfx {
 
+// An X window that is not the program's, to draw into instead of a window of its own.
+struct ForeignWindow {
+    bool root = false;     // --root: the screen saver's window, else the root window
+    unsigned long id = 0;  // --window-id, when not root
+};
+
 struct SdlDisplayOptions {
     std::optional<int> head;  // which head of the desktop; the primary one when not given
     // Desktop: full screen, the program's screen as large as the head (the original).
@@ -17,6 +23,8 @@ struct SdlDisplayOptions {
     // Window: an ordinary window, the program's screen 800x600 scaled to fit its inside.
     enum class Placement { Desktop, Fit, Window };
     Placement placement = Placement::Desktop;
+    // Draw into this window instead, the show's 800x600 screen scaled to it.
+    std::optional<ForeignWindow> into;
 };
 
 // Opens a head of the desktop (the primary one unless told) with a hidden window covering it;

@@ -5,10 +5,12 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "gfx/window_id.h"
@@ -19,6 +21,7 @@ namespace {
 // Xlib's handlers belong to the process, and so does what they watch.
 std::atomic<unsigned long> g_target{0};
 std::atomic<bool> g_gone{false};
+::Display* g_connection = nullptr;  // SDL's, which draws into the window
 XErrorHandler g_otherErrors = nullptr;
 
 // Drawing into a window that its owner has just destroyed fails with BadWindow or BadDrawable;
@@ -106,6 +109,7 @@ SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot)
     // Size changes reach SDL, which then draws at the new size; the end comes as a raw X event.
     // The owner's own selection on the window is the owner's: this adds the program's.
     ::Display* display = info.info.x11.display;
+    g_connection = display;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, info.info.x11.window, &attributes);
     XSelectInput(display, info.info.x11.window,
@@ -123,6 +127,15 @@ bool foreignWindowGone(const SDL_Event* event)
         if (x.type == DestroyNotify && x.xdestroywindow.window == g_target.load()) g_gone = true;
     }
     return g_gone.load();
+}
+
+bool awaitForeignWindowEvent(std::uint32_t ms)
+{
+    if (!g_connection) return false;
+    if (XEventsQueued(g_connection, QueuedAlready) > 0) return true;
+    pollfd connection{.fd = ConnectionNumber(g_connection), .events = POLLIN, .revents = 0};
+    const int timeout = ms > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
+    return ::poll(&connection, 1, timeout) > 0;
 }
 
 void endAtOnceOnSigterm()

@@ -5,6 +5,7 @@
 // complaints. Only the SDL display includes this header.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,11 @@ namespace gfx::sdl {
 // The adopted window was destroyed: an X error about it has come back, or `event` (when given)
 // is the server's word that it is gone. Needs SDL_SYSWMEVENT enabled, which adopting does.
 [[nodiscard]] bool foreignWindowGone(const SDL_Event* event = nullptr);
+
+// Blocks until the X server has something for the adopted window's connection, or `ms` have
+// passed; true when there is something. A long sleep of the show waits here, so that the
+// window's end is heard during it.
+bool awaitForeignWindowEvent(std::uint32_t ms);
 
 // The daemon ends its hack with SIGTERM when the user comes back; nothing is left to do then but
 // go, at once and with status 0, wherever the program is (a step of a slow screen, a sleep).

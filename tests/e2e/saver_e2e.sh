@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# The show as a screen saver's hack on a real X server (Xvfb): under the real daemon, and drawing
+# into windows handed to it.
+#
+#   saver_e2e.sh VELLORAN CASE ARTEFACT_DIR [PLAIN_WINDOW | BUILD_DIR]
+#
+# CASE is one of
+#   install        (BUILD_DIR) cmake --install puts the hack and its settings where the daemon
+#                  looks; every option the settings can pass is one the hack takes
+#   daemon         xscreensaver, run as an unprivileged user, activated: screen 0, a new screen
+#                  two seconds later, and the hack gone within 1 s of the deactivation
+#   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
+#                  grown to 800x600 it fills it again; destroyed, the program ends quietly
+#   window-160     (PLAIN_WINDOW) the same on a 160x120 window; SIGTERM during the mosaic's
+#                  second of sleep: status 0 at once, the window left as it was
+#   root           --root without the daemon: screen 0 on the root window, no window of its own
+#   no-window      --window-id of a window that is not there: status 1, one line saying so
+#   server-gone    the X server killed under --window-id: the program ends within 1 s, quietly
+# Every timing is printed ("figure: ..."). Exit status 0 on success, 77 when a needed tool is
+# missing (CTest reports a skip), 1 on failure; failures leave a screenshot and the program's
+# output in ARTEFACT_DIR.
+set -u
+
+velloran=$(realpath "$1")
+case_name=$2
+artefacts=$3
+extra=${4:-}
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+status=
+daemon_pid=
+saver_user=velloran-e2e
+unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
+
+figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
+
+cleanup() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    if [[ -n $daemon_pid ]]; then
+        kill "$daemon_pid" 2>/dev/null
+        wait "$daemon_pid" 2>/dev/null
+    fi
+    close_window
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+
+# Leak checking off under AddressSanitizer, as in the other scripts: the X libraries keep
+# allocations to the end.
+asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+start_app() {  # start_app ARG...
+    (cd "$work" && ASAN_OPTIONS=$asan_options exec "$velloran" "$@" >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
+await_exit() {  # await_exit SECONDS START_MS WHAT
+    local deadline=$(($(now_ms) + $1 * 1000))
+    until app_ended; do
+        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
+        sleep 0.01
+    done
+    elapsed=$(($(now_ms) - $2))
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    figure "$3: status $status after $elapsed ms"
+}
+
+expect_quiet() {  # expect_quiet WHAT
+    [[ ! -s $work/stderr && ! -s $work/stdout ]] ||
+        fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
+}
+
+# --- the plain window, a coprocess that takes commands ---
+
+window_id=
+open_window() {  # open_window WIDTHxHEIGHT
+    [[ -x $extra ]] || { log "skipped: no window helper"; exit 77; }
+    coproc plain_window { exec "$extra" "$1" 2>"$work/window.log"; }
+    read -r -t 10 window_id <&"${plain_window[0]}" || fail "the plain window did not open"
+}
+window_command() {  # window_command resize W H | destroy
+    echo "$*" >&"${plain_window[1]}"
+    local done_line
+    read -r -t 10 done_line <&"${plain_window[0]}" || fail "the plain window did not do: $*"
+}
+close_window() {
+    if [[ -n ${plain_window_PID:-} ]]; then
+        exec {plain_window[1]}>&-
+        wait "$plain_window_PID" 2>/dev/null
+    fi
+}
+window_viewable() { xwininfo -id "$window_id" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Screen 7's grid scaled into the WIDTHxHEIGHT window at the top left: black in the left margin,
+# between two columns and along the bottom; colour inside the first, a middle and the last square.
+# Wherever the picture was not drawn the window stays grey.
+mosaic_in() {  # mosaic_in WIDTH HEIGHT
+    screenshot "$work/now.png" || return 1
+    local p x y
+    for p in "2 10 black" "27 10 black" "400 597 black" "15 10 colour" "415 310 colour" "790 585 colour"; do
+        read -r x y what <<<"$p"
+        x=$((x * $1 / 800))
+        y=$((y * $2 / 600))
+        local c
+        c=$(pixel "$work/now.png" "$x" "$y")
+        if [[ $what == black ]]; then
+            [[ $c == 0,0,0 ]] || return 1
+        else
+            [[ $c != 0,0,0 && $c != 128,128,128 ]] || return 1
+        fi
+    done
+}
+
+# --- the daemon ---
+
+as_saver_user() {  # the daemon refuses to launch hacks as root
+    if [[ $(id -u) == 0 ]]; then
+        runuser -u "$saver_user" -- "$@"
+    else
+        "$@"
+    fi
+}
+
+# How many pixels lit in screenshot BEFORE are black in AFTER.
+blackened() {  # blackened BEFORE AFTER
+    convert "$1" -colorspace gray -threshold 0 \( "$2" -colorspace gray -threshold 0 -negate \) \
+        -compose multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# The hack's processes, by its copy in the work folder (a zombie has no command line left).
+hack_pids() { pgrep -f "^$work/bin/velloran " || true; }
+
+case $case_name in
+install)
+    [[ -d $extra ]] || { log "skipped: no build folder"; exit 77; }
+    need_tools xmllint
+    cmake --install "$extra" --prefix "$work/prefix" >"$work/stdout" 2>"$work/stderr" ||
+        fail "cmake --install failed"
+    hack=$work/prefix/libexec/xscreensaver/velloran
+    settings=$work/prefix/share/xscreensaver/config/velloran.xml
+    [[ -x $hack ]] || fail "no hack at libexec/xscreensaver/velloran"
+    xmllint --noout "$settings" 2>"$work/stderr" || fail "the settings are not well-formed XML"
+    [[ $(xmllint --xpath 'string(/screensaver/@name)' "$settings") == velloran ]] ||
+        fail "the settings do not name the hack velloran"
+    [[ $(xmllint --xpath 'string(/screensaver/command/@arg)' "$settings") == --root ]] ||
+        fail "the settings' command is not --root"
+    # Each option the dialog can add, with each end of its slider: the hack takes it, and only
+    # then finds no display (status 1), where a bad option is status 2.
+    args=("$(xmllint --xpath 'string(/screensaver/command/@arg)' "$settings")")
+    for ((i = 1; i <= $(xmllint --xpath 'count(//number)' "$settings"); i++)); do
+        IFS='|' read -r arg low high < <(xmllint --xpath \
+            "concat((//number)[$i]/@arg, '|', (//number)[$i]/@low, '|', (//number)[$i]/@high)" "$settings")
+        [[ $arg == *%* ]] || fail "slider $i has no % in its arg: $arg"
+        args+=("${arg/\%/$low}" "${arg/\%/$high}")
+    done
+    while read -r arg; do
+        [[ -n $arg ]] && args+=("$arg")
+    done < <(xmllint --xpath '//option/@arg-set' "$settings" | sed 's/.*arg-set="\([^"]*\)".*/\1/')
+    ((${#args[@]} >= 12)) || fail "too few options in the settings: ${args[*]}"
+    for arg in "${args[@]}"; do
+        # shellcheck disable=SC2086  # "--speed 4.0" is two words
+        (unset DISPLAY WAYLAND_DISPLAY; ASAN_OPTIONS=$asan_options exec "$hack" --root $arg) \
+            >"$work/stdout" 2>"$work/stderr"
+        status=$?
+        [[ $status == 1 ]] || fail "the hack with \"--root $arg\": status $status: $(cat "$work/stderr")"
+    done
+    figure "options tried: ${#args[@]}"
+    ;;
+daemon)
+    need_tools xscreensaver xscreensaver-command
+    start_xvfb 800x600
+    if [[ $(id -u) == 0 ]]; then
+        need_tools runuser useradd
+        id -u "$saver_user" >/dev/null 2>&1 ||
+            useradd --system --user-group --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$saver_user" 2>/dev/null ||
+            id -u "$saver_user" >/dev/null 2>&1 || fail "cannot make the user $saver_user"
+    fi
+    # The daemon's user reaches the hack and its home through the work folder; the build
+    # folder may be closed to it.
+    chmod 755 "$work"
+    mkdir -p "$work/bin" "$work/home"
+    cp "$velloran" "$work/bin/velloran"
+    cat >"$work/home/.xscreensaver" <<EOF
+mode:		one
+selected:	0
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+dpmsEnabled:	False
+grabDesktopImages:	False
+timeout:	1:00:00
+programs:	$work/bin/velloran --root --cycle 2	\\n
+EOF
+    [[ $(id -u) == 0 ]] && chown -R "$saver_user:" "$work/home"
+    as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" ASAN_OPTIONS="$asan_options" \
+        xscreensaver -no-splash -verbose >"$work/stderr" 2>&1 &
+    daemon_pid=$!
+    saver_command() { as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" xscreensaver-command "$@"; }
+    wait_for 10 saver_command -version >/dev/null 2>&1 || fail "the daemon does not answer"
+    saver_command -activate >"$work/stdout" 2>&1 || fail "the daemon did not take -activate"
+    wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the activation"
+    first=$(now_ms)
+    [[ -n $(hack_pids) ]] || fail "no velloran process under the daemon"
+    # The next screen starts from its clear: screen 0 only ever adds coloured pixels, so the
+    # first of them to turn black again marks the new screen.
+    screenshot "$work/before.png" || fail "no screenshot"
+    deadline=$((first + 6000))
+    while :; do
+        now=$(now_ms)
+        ((now >= deadline)) && fail "no new screen within 6 s of screen 0"
+        screenshot "$work/after.png" || fail "no screenshot"
+        gone=$(blackened "$work/before.png" "$work/after.png")
+        ((gone > 20)) && break
+        mv "$work/after.png" "$work/before.png"
+    done
+    figure "a new screen $((now - first)) ms after screen 0 was seen ($gone pixels cleared)"
+    ((now - first >= 1000 && now - first <= 4000)) ||
+        fail "the new screen came $((now - first)) ms after screen 0, not about 2 s"
+    drawn=$(convert "$work/after.png" -format %# info:)
+    redrawn() { screenshot "$work/now.png" && [[ $(convert "$work/now.png" -format %# info:) != "$drawn" ]]; }
+    wait_for 3 redrawn || fail "the new screen does not draw"
+    start=$(now_ms)
+    saver_command -deactivate >>"$work/stdout" 2>&1 || fail "the daemon did not take -deactivate"
+    hack_gone() { [[ -z $(hack_pids) ]]; }
+    wait_for 3 hack_gone || fail "velloran still runs 3 s after the deactivation"
+    figure "velloran gone $(($(now_ms) - start)) ms after the deactivation"
+    (($(now_ms) - start <= 1000)) || fail "velloran took more than 1 s to go"
+    ;;
+window-640)
+    start_xvfb 800x600
+    open_window 640x480
+    start_app --window-id "$window_id" --screen 7 --cycle 0
+    wait_for 10 mosaic_in 640 480 || fail "the mosaic does not fill the 640x480 window"
+    window_command resize 800 600
+    wait_for 5 mosaic_in 800 600 || fail "the mosaic does not fill the window grown to 800x600"
+    start=$(now_ms)
+    window_command destroy
+    await_exit 2 "$start" "window destroyed"
+    ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after its window went"
+    [[ $status == 0 ]] || fail "exit status $status after the window went"
+    expect_quiet "window destroyed"
+    ;;
+window-160)
+    start_xvfb 800x600
+    open_window 160x120
+    start_app --window-id "$window_id" --screen 7 --cycle 0
+    wait_for 10 mosaic_in 160 120 || fail "the mosaic does not fill the 160x120 window"
+    sleep 0.3  # well inside the next second's sleep
+    start=$(now_ms)
+    kill -TERM "$app_pid"
+    await_exit 2 "$start" "SIGTERM"
+    ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
+    [[ $status == 0 ]] || fail "exit status $status after SIGTERM"
+    window_viewable || fail "the window was unmapped or destroyed with the program"
+    ;;
+root)
+    start_xvfb 800x600
+    start_app --root --cycle 0
+    wait_for 10 screen0_drawing || fail "screen 0 is not drawing on the root window"
+    [[ -z $(xwininfo -root -children | awk '/child(ren)?:/ { n = $1 } END { if (n) print n }') ]] ||
+        fail "the program made windows of its own: $(xwininfo -root -children)"
+    start=$(now_ms)
+    kill -TERM "$app_pid"
+    await_exit 2 "$start" "SIGTERM"
+    ;;
+no-window)
+    start_xvfb 800x600
+    start=$(now_ms)
+    start_app --window-id 0x1fffff0
+    await_exit 5 "$start" "a window that is not there"
+    [[ $status == 1 ]] || fail "exit status $status, wanted 1"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "stderr is not one line: $(cat "$work/stderr")"
+    grep -q '^velloran: .*0x1fffff0' "$work/stderr" || fail "stderr does not name the window: $(cat "$work/stderr")"
+    ;;
+server-gone)
+    start_xvfb 800x600
+    open_window 320x240
+    start_app --window-id "$window_id" --screen 7 --cycle 0
+    wait_for 10 mosaic_in 320 240 || fail "the mosaic does not fill the 320x240 window"
+    start=$(now_ms)
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    await_exit 3 "$start" "server killed"
+    ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after the server went"
+    expect_quiet "server killed"
+    ;;
+*)
+    log "unknown case"
+    exit 2
+    ;;
+esac
+log passed
