@@ -11,7 +11,8 @@
 #                  two seconds later, and the hack gone within 1 s of the deactivation
 #   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
-#   window-160     (PLAIN_WINDOW) the same on a 160x120 window; SIGTERM during the mosaic's
+#   window-160     (PLAIN_WINDOW) the same on a 160x120 window, with --root before --window-id as
+#                  in the settings dialog's preview; SIGTERM during the mosaic's
 #                  second of sleep: status 0 at once, the window left as it was
 #   root           --root without the daemon: screen 0 on the root window, no window of its own
 #   no-window      --window-id of a window that is not there: status 1, one line saying so
@@ -257,7 +258,8 @@ window-640)
 window-160)
     start_xvfb 800x600
     open_window 160x120
-    start_app --window-id "$window_id" --screen 7 --cycle 0
+    # As the daemon's settings dialog runs its preview: the settings' command, then the window.
+    start_app --root --window-id "$window_id" --screen 7 --cycle 0
     wait_for 10 mosaic_in 160 120 || fail "the mosaic does not fill the 160x120 window"
     sleep 0.3  # well inside the next second's sleep
     start=$(now_ms)
