@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "gfx/window_id.h"
+
 #ifndef VELLORAN_VERSION
 #define VELLORAN_VERSION "unknown"
 #endif
@@ -13,8 +15,9 @@
 namespace gfx {
 namespace {
 
-// Options of one group are alternatives: two of them on one line are refused.
-enum class Group { None, Placement };
+// Options of the groups are alternatives: two of them on one line are refused, but for the two
+// that name a foreign window (the daemon's settings dialog gives its preview both).
+enum class Group { None, Placement, Foreign };
 
 struct OptionSpec {
     std::string_view name;   // without the leading "--"
@@ -80,6 +83,41 @@ bool applyDisplay(ShowOptions& o, std::string_view value, std::string& why)
     return true;
 }
 
+bool applyRoot(ShowOptions& o, std::string_view, std::string&)
+{
+    o.root = true;
+    return true;
+}
+
+bool applyWindowId(ShowOptions& o, std::string_view value, std::string& why)
+{
+    o.windowId = parseWindowId(value);
+    if (!o.windowId) why = "--window-id wants an X window id, decimal or 0x hex, not '" + std::string(value) + "'";
+    return o.windowId.has_value();
+}
+
+bool applyCycle(ShowOptions& o, std::string_view value, std::string& why)
+{
+    double s = -1;
+    if (!parseNumber(value, s) || !(s >= 0 && s <= kMaxCycleSeconds)) {
+        why = "--cycle wants seconds from 0 to 86400, not '" + std::string(value) + "'";
+        return false;
+    }
+    o.cycleSeconds = s;
+    return true;
+}
+
+bool applyScreen(ShowOptions& o, std::string_view value, std::string& why)
+{
+    int n = -1;
+    if (!parseNumber(value, n) || n < 0 || n > kLastScreen) {
+        why = "--screen wants a screen number from 0 to 7, not '" + std::string(value) + "'";
+        return false;
+    }
+    o.firstScreen = n;
+    return true;
+}
+
 bool applyPaced(ShowOptions& o, std::string_view, std::string&)
 {
     o.paced = true;
@@ -119,6 +157,21 @@ const std::array kOptions = {
     OptionSpec{"speed", "X",
                "the pace times X, from 0.1 to 100 (implies --paced)",
                Group::None, applySpeed},
+    OptionSpec{"root", "",
+               "as a screen saver's hack: into the window that the daemon\n"
+               "names in XSCREENSAVER_WINDOW, else the root window; the show\n"
+               "scaled to it, no greeting, paced, the screens in turn",
+               Group::Foreign, applyRoot},
+    OptionSpec{"window-id", "ID",
+               "as --root, into the X window ID (decimal or 0x hex)",
+               Group::Foreign, applyWindowId},
+    OptionSpec{"cycle", "S",
+               "with --root or --window-id: the next screen every S\n"
+               "seconds (30 by default; 0 stays on one)",
+               Group::None, applyCycle},
+    OptionSpec{"screen", "N",
+               "with --root or --window-id: start on screen N, 0 to 7",
+               Group::None, applyScreen},
     OptionSpec{"help", "", "print this help and exit", Group::None, nullptr,
                CommandLine::Action::Help},
     OptionSpec{"version", "", "print the version and exit", Group::None, nullptr,
@@ -174,14 +227,20 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, s
             line.action = spec->action;
             return line;
         }
-        if (spec->group == Group::Placement) {
-            if (placement && placement != spec) {
+        if (spec->group != Group::None) {
+            if (placement && placement != spec &&
+                !(placement->group == Group::Foreign && spec->group == Group::Foreign)) {
                 why = "--" + std::string(placement->name) + " and " + dashed + " exclude each other";
                 return std::nullopt;
             }
             placement = spec;
         }
         if (!spec->apply(line.options, value.value_or(std::string_view{}), why)) return std::nullopt;
+    }
+    const ShowOptions& o = line.options;
+    if (!o.unattended() && (o.cycleSeconds || o.firstScreen)) {
+        why = std::string(o.cycleSeconds ? "--cycle" : "--screen") + " goes with --root or --window-id";
+        return std::nullopt;
     }
     return line;
 }

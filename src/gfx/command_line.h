@@ -24,6 +24,14 @@ struct ShowOptions {
     // The program's pace: the screens without one of their own get one, times `speed`.
     bool paced = false;
     double speed = 1.0;
+
+    // Into a window that is not the show's, as a screen saver's hack, nobody at the keys.
+    bool root = false;                      // --root: XSCREENSAVER_WINDOW's, else the root window
+    std::optional<unsigned long> windowId;  // --window-id ID: that window (it wins over --root)
+    std::optional<double> cycleSeconds;     // --cycle S: the next screen every S s; 0: stay
+    std::optional<int> firstScreen;         // --screen N: the screen to start on
+
+    [[nodiscard]] bool unattended() const { return root || windowId.has_value(); }
 };
 
 struct CommandLine {
@@ -46,5 +54,8 @@ std::string versionText();
 inline constexpr double kMinSpeed = 0.1;
 inline constexpr double kMaxSpeed = 100.0;
 inline constexpr int kMaxDisplayIndex = 63;
+inline constexpr double kMaxCycleSeconds = 86400;
+inline constexpr double kDefaultCycleSeconds = 30;
+inline constexpr int kLastScreen = 7;
 
 }  // namespace gfx

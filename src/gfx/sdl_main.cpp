@@ -8,6 +8,7 @@
 #include "gfx/command_line.h"
 #include "gfx/process_start.h"
 #include "gfx/sdl_display.h"
+#include "gfx/unattended_display.h"
 
 namespace {
 constexpr int kBadCommandLine = 2;
@@ -30,22 +31,35 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    std::string whyNot;
+    const gfx::ShowOptions& options = line->options;
     gfx::SdlDisplayOptions where;
-    where.head = line->options.display;
+    where.head = options.display;
     using Placement = gfx::SdlDisplayOptions::Placement;
-    where.placement = line->options.fit      ? Placement::Fit
-                      : line->options.window ? Placement::Window
-                                             : Placement::Desktop;
+    where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
+    if (options.unattended())
+        where.into = gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
+
+    std::string whyNot;
     std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
     if (!display) {
         std::fprintf(stderr, "velloran: %s\n", whyNot.c_str());
         return 1;
     }
-    gfx::installDisplay(display.get());
+    // A screen saver's hack: nobody reads the boxes or presses the keys, and the screens go at
+    // the pace a person watching can follow.
+    std::unique_ptr<gfx::Display> unattended;
+    if (options.unattended()) {
+        const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
+        unattended = std::make_unique<gfx::UnattendedDisplay>(
+            *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
+                                     .firstKeys = static_cast<unsigned>(options.firstScreen.value_or(0))});
+        args.emplace_back("--paced");
+    }
+    gfx::installDisplay(unattended ? unattended.get() : display.get());
     gfx::setProgramArguments(std::move(args));
     const int status = AfxWinMain();
     gfx::installDisplay(nullptr);
+    unattended.reset();
     display.reset();
     return status;
 }

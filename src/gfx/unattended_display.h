@@ -29,6 +29,7 @@ public:
     Surface& screen() override { return shown_.screen(); }
     void present() override { shown_.present(); }
     void idle() override { shown_.idle(); }
+    void idleDone() override { shown_.idleDone(); }
     [[nodiscard]] std::uint32_t msUntilFrame() const override { return shown_.msUntilFrame(); }
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
