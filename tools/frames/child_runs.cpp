@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace frames {
 
@@ -43,6 +46,23 @@ bool readAll(int fd, void* data, std::size_t size)
     return true;
 }
 
+// A child that runs out of memory ends with this status and leaves the one line to its parent:
+// several children of one sheet run short together.
+constexpr int kOutOfMemory = 3;
+
+[[noreturn]] void endChildOnOutOfMemory()
+{
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            ::_exit(kOutOfMemory);
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 }  // namespace
 
 ChildRuns::~ChildRuns() { stop(); }
@@ -73,6 +93,7 @@ bool ChildRuns::start(int count, gfx::Size size, const Work& work, std::string& 
             // A child outlives no parent: one killed by a signal takes its runs along.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent) ::_exit(1);
+            std::set_terminate(endChildOnOutOfMemory);
             ::close(fds[0]);
             for (const Child& c : children_) ::close(c.fd);
             const int out = fds[1];
@@ -119,7 +140,9 @@ bool ChildRuns::reap(std::size_t index, std::string& why)
     while ((r = ::waitpid(c.pid, &status, 0)) < 0 && errno == EINTR) {}
     c.pid = -1;
     if (r >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    if (r >= 0 && WIFEXITED(status)) {
+    if (r >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemory) {
+        why = "out of memory";
+    } else if (r >= 0 && WIFEXITED(status)) {
         why.clear();  // its own line is on stderr
     } else if (r >= 0 && WIFSIGNALED(status)) {
         why = "the run of screen " + std::to_string(index) + " was ended by signal " +

@@ -11,13 +11,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace frames {
 
 namespace {
 
-// --- the temporary file on SIGINT, SIGTERM, SIGHUP and exit() ---
+// --- the temporary file on SIGINT, SIGTERM, SIGHUP, exit() and std::terminate ---
 
 // The handler may only use what is async-signal-safe, so the name lives in a fixed buffer.
 char g_doomed[PATH_MAX + 1];
@@ -40,12 +41,23 @@ extern "C" void removeTemporaryAtExit()
     if (g_armed && ::getpid() == g_owner) ::unlink(g_doomed);
 }
 
+// Memory running out ends the process from the terminate handler, without unwinding.
+std::terminate_handler g_previousTerminate = nullptr;
+
+[[noreturn]] void removeTemporaryAndTerminate()
+{
+    removeTemporaryAtExit();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
+
 void installHandlers()
 {
     static bool installed = false;
     if (installed) return;
     installed = true;
     std::atexit(removeTemporaryAtExit);
+    g_previousTerminate = std::set_terminate(removeTemporaryAndTerminate);
     for (const int sig : kEndingSignals) {
         struct sigaction old {};
         ::sigaction(sig, nullptr, &old);
