@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@ struct RunHow {
     bool errOnTerminal = false;  // stderr is a pseudo-terminal
     // Runs beside the program (for example to signal it) while its output is read.
     std::function<void(pid_t)> meanwhile;
+    // The child's limit of address space (ulimit -v), when not 0.
+    rlim_t addressSpace = 0;
     // Sends `stopSignal` once stderr shows this text.
     std::string stopWhenErrHas;
     int stopSignal = SIGTERM;
@@ -55,6 +58,10 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
     if (how.captureOut && ::pipe(outFds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (how.addressSpace != 0) {
+            const rlimit limit{how.addressSpace, how.addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         // As from a terminal, whatever the test runner was started with.
         for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
         ::dup2(errFds[1], 2);
