@@ -262,18 +262,17 @@ int refreshRate(const Rect& head)
 constexpr Size kScaledScreen{800, 600};
 
 // --window: the screen's own size inside, or the largest of its shape that fits the head's
-// work area, centred on it.
+// work area, centred on it. The work area is SDL's for the display that is this head; where SDL
+// does not see the heads (Xinerama without RandR's outputs), the whole head.
 Rect windowPlace(const Rect& head)
 {
     Rect area = head;
-    const int centreX = (head.left + head.right) / 2;
-    const int centreY = (head.top + head.bottom) / 2;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
         SDL_Rect b{};
         SDL_Rect usable{};
         if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
-        if (centreX >= b.x && centreX < b.x + b.w && centreY >= b.y && centreY < b.y + b.h) {
+        if (Rect{b.x, b.y, b.x + b.w, b.y + b.h} == head) {
             const Rect work = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}.intersect(head);
             if (!work.empty()) area = work;
             break;

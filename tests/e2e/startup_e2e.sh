@@ -15,11 +15,12 @@
 #                     no core and no window left
 #   x-screen          DISPLAY=:N.1 on a server with two screens: the show and its size check
 #                     use screen 1 (800x600 there and 1024x768 on screen 0: the greeting; sizes
-#                     swapped: "Wrong Resolution")
+#                     swapped: "Wrong Resolution", and with --fit the greeting)
 #   heads             a server with two heads (Xinerama, 800x600 and 1024x768): by default the
 #                     show covers the first one and its size check passes; --display 1 covers
-#                     the second and its size check refuses it; --display 2 is refused, as the
-#                     server has no third head
+#                     the second and its size check refuses it, --fit and --window show the
+#                     800x600 screen there; --display 2 is refused, as the server has no third
+#                     head
 #   refused-*         a connection that fails, each with its one line naming the display and the
 #                     cause, status 1: refused-garbage (DISPLAY is no display name),
 #                     refused-dead-socket (a socket with no server behind it), refused-auth (the
@@ -105,6 +106,12 @@ expect_line() {  # expect_line WHAT GREP_PATTERN: the one line, and what it says
 
 no_window() { [[ -z $(windows_named Velloran) ]]; }
 
+# The mapped window named Velloran with exactly GEOMETRY (WxH+X+Y); sets found.
+find_window_at() {
+    found=$(windows_named Velloran | awk -v g="$1" '$2 == g { print $1; exit }')
+    [[ -n $found ]]
+}
+
 # The program holds a connected socket: it is inside its connection to the server.
 connecting() { [[ -n $(find "/proc/$app_pid/fd" -lname 'socket:*' 2>/dev/null) ]]; }
 
@@ -125,15 +132,30 @@ stopped_signal() {  # stopped_signal SIGNAL STATUS
 
 # The greeting: a window "Velloran" covering the SIZE screen and the box "Velloran"; Return
 # closes it and screen 0 draws.
-greet() {  # greet SIZE: sets main
+greet() {  # greet SIZE [CHECK]: sets main; CHECK tells that screen 0 draws (screen0_drawing)
     wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
     main=$found
-    wait_for 10 box_or_ended Velloran "$1" && ! app_ended || fail "no box captioned \"Velloran\""
+    greet_box "${2:-screen0_drawing}"
+}
+greet_box() {  # greet_box CHECK: the box is the window named Velloran other than main
+    wait_for 10 box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
     xdotool windowfocus "$found" key Return
-    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
+    wait_for 5 "$1" || fail "screen 0 is not drawing after the greeting"
 }
 cover_or_ended() { find_cover Velloran "$1" || app_ended; }
-box_or_ended() { find_box "$1" "$2" || app_ended; }
+box_or_ended() { find_other_than "$main" || app_ended; }
+# A mapped window named Velloran other than the window ID; sets found.
+find_other_than() {
+    found=$(windows_named Velloran | awk -v id="$1" '$1 != id { print $1; exit }')
+    [[ -n $found ]]
+}
+# Screen 0 shown scaled: moon 1's red, no blue of the greeting left.
+screen0_scaled() {
+    screenshot "$work/now.png" || return 1
+    local c
+    c=$(colours "$work/now.png")
+    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
+}
 
 esc_ends() {  # esc_ends WHAT
     xdotool windowfocus "$main" key Escape
@@ -141,10 +163,12 @@ esc_ends() {  # esc_ends WHAT
     expect_status 0 "$1"
 }
 
+resolution_box_or_ended() { find_box "Wrong Resolution" "$1" || app_ended; }
+
 # The size check refused the screen: the "Wrong Resolution" box over a window covering SIZE.
 wrong_resolution() {  # wrong_resolution SIZE
     wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
-    wait_for 10 box_or_ended "Wrong Resolution" "$1" && ! app_ended ||
+    wait_for 10 resolution_box_or_ended "$1" && ! app_ended ||
         fail "no box captioned \"Wrong Resolution\" on the $1 screen"
     xdotool windowfocus "$found" key Return
     await_exit 5 "the Wrong Resolution box closed"
@@ -215,6 +239,9 @@ x-screen)
     export DISPLAY=$DISPLAY.1
     start_app
     wrong_resolution 1024x768
+    start_app_with --fit
+    greet 1024x768 screen0_scaled
+    esc_ends "ESC with --fit on screen 1"
     ;;
 heads)
     start_xvfb_with +xinerama -screen 0 800x600x24 -screen 1 1024x768x24
@@ -224,6 +251,17 @@ heads)
 
     start_app_with --display 1
     wrong_resolution 1024x768
+
+    # Scaled, the second head is fine: covered by --fit, the window of --window in its middle.
+    start_app_with --fit --display 1
+    greet 1024x768 screen0_scaled
+    esc_ends "ESC with --fit on the second head"
+
+    start_app_with --window --display 1
+    wait_for 10 find_window_at 800x600+112+84 || fail "no 800x600 window in the middle of the second head ($(windows_named Velloran))"
+    main=$found
+    greet_box screen0_scaled
+    esc_ends "ESC with --window on the second head"
 
     start_app_with --display 2
     await_exit 5 "--display 2"
