@@ -321,6 +321,9 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     const sdl::StartupWatch watch(displayEnv && *displayEnv ? displayEnv
                                   : waylandEnv             ? waylandEnv
                                                            : "wayland-0");
+    // A hack the daemon ends while it starts still ends as a hack does (the watch puts the
+    // handler back afterwards, as it found it).
+    if (foreign_) sdl::endAtOnceOnSigterm();
 
     std::optional<sdl::XScreen> x;
     std::string whyNotX;

@@ -14,6 +14,7 @@
 #   window-160     (PLAIN_WINDOW) the same on a 160x120 window, with --root before --window-id as
 #                  in the settings dialog's preview; SIGTERM during the mosaic's
 #                  second of sleep: status 0 at once, the window left as it was
+#   starting       SIGTERM while the program waits for a stopped server's answer: status 0
 #   root           --root without the daemon: screen 0 on the root window, no window of its own
 #   no-window      --window-id of a window that is not there: status 1, one line saying so
 #   server-gone    the X server killed under --window-id: the program ends within 1 s, quietly
@@ -47,6 +48,7 @@ cleanup() {
         wait "$daemon_pid" 2>/dev/null
     fi
     close_window
+    [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
     stop_xvfb
     rm -rf "$work"
 }
@@ -268,6 +270,20 @@ window-160)
     ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
     [[ $status == 0 ]] || fail "exit status $status after SIGTERM"
     window_viewable || fail "the window was unmapped or destroyed with the program"
+    ;;
+starting)
+    start_xvfb 800x600
+    kill -STOP "$xvfb_pid"
+    start_app --root
+    connecting() { [[ -n $(find "/proc/$app_pid/fd" -lname 'socket:*' 2>/dev/null) ]]; }
+    wait_for 5 connecting || fail "the program did not connect to the server"
+    sleep 0.3  # well into the wait for the server's answer
+    start=$(now_ms)
+    kill -TERM "$app_pid"
+    await_exit 2 "$start" "SIGTERM while starting"
+    ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
+    [[ $status == 0 ]] || fail "exit status $status after SIGTERM while starting"
+    kill -CONT "$xvfb_pid"
     ;;
 root)
     start_xvfb 800x600
