@@ -33,7 +33,7 @@ xvfb_pid=
 app_pid=
 status=
 daemon_pid=
-saver_user=velloran-e2e
+saver_user="velloran-e2e"
 unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
 
 figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
@@ -95,12 +95,12 @@ open_window() {  # open_window WIDTHxHEIGHT
 }
 window_command() {  # window_command resize W H | destroy
     echo "$*" >&"${plain_window[1]}"
-    local done_line
-    read -r -t 10 done_line <&"${plain_window[0]}" || fail "the plain window did not do: $*"
+    read -r -t 10 _ <&"${plain_window[0]}" || fail "the plain window did not do: $*"
 }
 close_window() {
     if [[ -n ${plain_window_PID:-} ]]; then
-        exec {plain_window[1]}>&-
+        local input=${plain_window[1]}
+        exec {input}>&-
         wait "$plain_window_PID" 2>/dev/null
     fi
 }
