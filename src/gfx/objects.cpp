@@ -2,7 +2,6 @@
 
 namespace gfx {
 
-
 ObjectTable::ObjectTable()
 {
     const auto brush = [](COLORREF c) { return BrushObject{{toPixel(c), false}}; };
@@ -21,42 +20,8 @@ ObjectTable::ObjectTable()
     };
     for (int i = 0; i < STOCK_COUNT; ++i) {
         stock_[i] = add(stocks[i]);
-        at(slotOf(stock_[i])).stock = true;
+        slots_.at(slotOf(stock_[i])).stock = true;
     }
-}
-
-namespace {
-
-HGDIOBJ encode(std::size_t index, std::uint32_t generation, std::uint64_t indexBits)
-{
-    const std::uint64_t v = (std::uint64_t{generation} << indexBits) | (index + 1);
-    return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(v));
-}
-
-}  // namespace
-
-std::size_t ObjectTable::newSlot()
-{
-    if (!freeList_.empty()) {
-        const std::size_t index = freeList_.back();
-        freeList_.pop_back();
-        return index;
-    }
-    if (size_ >= kIndexMask) return kNoSlot;
-    const std::size_t index = size_++;
-    if (!chunks_[index >> kChunkBits]) chunks_[index >> kChunkBits] = std::make_unique<Slot[]>(kChunk);
-    return index;
-}
-
-HGDIOBJ ObjectTable::activate(std::size_t index)
-{
-    Slot& s = at(index);
-    s.live = true;
-    s.selections = 0;
-    s.pendingDelete = false;
-    s.wrapper = nullptr;
-    ++live_;
-    return encode(index, s.generation, kIndexBits);
 }
 
 HGDIOBJ ObjectTable::stock(int index) const
@@ -66,25 +31,19 @@ HGDIOBJ ObjectTable::stock(int index) const
 
 void ObjectTable::free(std::size_t index)
 {
-    Slot& s = at(index);
+    Entry& e = slots_.at(index);
     // A bitmap's pixels go at once; the other kinds hold nothing worth dropping.
-    if (std::holds_alternative<BitmapObject>(s.object)) s.object = BrushObject{};
-    s.live = false;
-    s.wrapper = nullptr;
-    // Generation 0 never occurs, so a handle value never repeats within as many reuses as the
-    // handle has generations (2^32 on 64-bit machines, 2^16 on 32-bit ones).
-    s.generation = (s.generation + 1) & kGenerationMask;
-    if (s.generation == 0) s.generation = 1;
-    freeList_.push_back(index);
-    --live_;
+    if (std::holds_alternative<BitmapObject>(e.object)) e.object = BrushObject{};
+    e.wrapper = nullptr;
+    slots_.release(index);
 }
 
 bool ObjectTable::remove(HGDIOBJ h)
 {
-    Slot* s = slot(h);
-    if (!s || s->stock || s->pendingDelete) return false;
-    if (s->selections > 0) {
-        s->pendingDelete = true;
+    Entry* e = entry(h);
+    if (!e || e->stock || e->pendingDelete) return false;
+    if (e->selections > 0) {
+        e->pendingDelete = true;
         return true;
     }
     free(slotOf(h));

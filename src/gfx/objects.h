@@ -1,18 +1,16 @@
-// The GDI object table: every pen, brush, bitmap and device context lives in one slot, reached
-// through a handle that carries the slot index and the slot's generation. A stale or made-up
-// handle therefore finds nothing. Creation and deletion are O(1) (a free list), and so is a
-// lookup: the screens make thousands of them per step, so the lookups are inline.
+// The GDI object table: every pen, brush, bitmap and device context lives in a slot of a
+// handle table (so a stale or made-up handle finds nothing), with its selection count, its
+// pending deletion and the framework object wrapped around it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <array>
-#include <memory>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "gfx/colorref.h"
+#include "gfx/handle_table.h"
 #include "gfx/raster.h"
 #include "gfx/surface.h"
 #include "gfx/types.h"
@@ -68,20 +66,24 @@ public:
     template <class T>
     HGDIOBJ add(T&& object)
     {
-        const std::size_t index = newSlot();
-        if (index == kNoSlot) return nullptr;
+        const std::size_t index = slots_.acquire();
+        if (index == Slots::kNoSlot) return nullptr;
+        Entry& e = slots_.at(index);
         using Object = std::decay_t<T>;
         if constexpr (std::is_same_v<Object, GdiObject>)
-            at(index).object = std::forward<T>(object);
+            e.object = std::forward<T>(object);
         else
-            at(index).object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
-        return activate(index);
+            e.object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
+        e.selections = 0;
+        e.pendingDelete = false;
+        e.wrapper = nullptr;
+        return toHandle(slots_.activate(index));
     }
     // Null for a null, stale or deleted handle.
     [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
     {
-        Slot* s = slot(h);
-        return s && !s->pendingDelete ? &s->object : nullptr;
+        Entry* e = entry(h);
+        return e && !e->pendingDelete ? &e->object : nullptr;
     }
     template <class T>
     [[nodiscard]] T* get(HGDIOBJ h)
@@ -94,13 +96,13 @@ public:
     template <class T>
     [[nodiscard]] T* getSelected(HGDIOBJ h)
     {
-        Slot* s = slot(h);
-        return s ? std::get_if<T>(&s->object) : nullptr;
+        Entry* e = entry(h);
+        return e ? std::get_if<T>(&e->object) : nullptr;
     }
     [[nodiscard]] bool isStock(HGDIOBJ h) const
     {
-        const Slot* s = slot(h);
-        return s && s->stock;
+        const Entry* e = entry(h);
+        return e && e->stock;
     }
     [[nodiscard]] HGDIOBJ stock(int index) const;
 
@@ -112,88 +114,50 @@ public:
     // Stock objects are never deleted, so they are not counted.
     void retain(HGDIOBJ h)
     {
-        if (Slot* s = slot(h); s && !s->stock) ++s->selections;
+        if (Entry* e = entry(h); e && !e->stock) ++e->selections;
     }
     void release(HGDIOBJ h)
     {
-        Slot* s = slot(h);
-        if (!s || s->stock || s->selections == 0) return;
-        if (--s->selections == 0 && s->pendingDelete) free(slotOf(h));
+        Entry* e = entry(h);
+        if (!e || e->stock || e->selections == 0) return;
+        if (--e->selections == 0 && e->pendingDelete) free(slotOf(h));
     }
 
     // Objects alive, stock objects included; stockCount() of them are stock.
-    [[nodiscard]] std::size_t liveCount() const { return live_; }
+    [[nodiscard]] std::size_t liveCount() const { return slots_.liveCount(); }
     [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
 
     // The framework's wrapper object attached to a handle, if any (opaque to the table).
     void* wrapper(HGDIOBJ h) const
     {
-        const Slot* s = slot(h);
-        return s ? s->wrapper : nullptr;
+        const Entry* e = entry(h);
+        return e ? e->wrapper : nullptr;
     }
     void setWrapper(HGDIOBJ h, void* w)
     {
-        if (Slot* s = slot(h)) s->wrapper = w;
+        if (Entry* e = entry(h)) e->wrapper = w;
     }
 
     // Slot index of a valid handle, for side tables indexed like the slots.
-    [[nodiscard]] static std::size_t slotOf(HGDIOBJ h) { return (bits(h) & kIndexMask) - 1; }
+    [[nodiscard]] static std::size_t slotOf(HGDIOBJ h) { return Slots::indexOf(bits(h)); }
 
 private:
-    struct Slot {
+    struct Entry {
         GdiObject object;
-        std::uint32_t generation = 1;
         std::uint32_t selections = 0;
-        bool live = false;
         bool stock = false;
         bool pendingDelete = false;
         void* wrapper = nullptr;
     };
-    // A handle is (generation << kIndexBits) | (slot index + 1), in a pointer's bits. A 32-bit
-    // pointer (WebAssembly) carries 16 bits of each, and the generation counts within them:
-    // kept whole it would fall off the handle after 256 reuses of a slot, and the 257th object
-    // made there would be refused as stale.
-    static constexpr std::uint64_t kHandleBits = sizeof(std::uintptr_t) * 8;
-    static constexpr std::uint64_t kIndexBits = kHandleBits >= 64 ? 24 : 16;
-    static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
-    static constexpr std::uint32_t kGenerationMask =
-        kHandleBits - kIndexBits >= 32 ? 0xFFFFFFFFu
-                                       : (std::uint32_t{1} << (kHandleBits - kIndexBits)) - 1;
-    static std::uint64_t bits(HGDIOBJ h)
-    {
-        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h));
-    }
-    // Slots in fixed chunks: adding never moves the objects already there (contexts keep
-    // pointers to bitmaps' surfaces). The chunk pointers sit in the table itself, so finding
-    // slot i is two loads; the array spans every index a handle can carry.
-    static constexpr std::size_t kChunkBits = 10;
-    static constexpr std::size_t kChunk = std::size_t{1} << kChunkBits;
-    Slot& at(std::size_t i) { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
-    const Slot& at(std::size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+    using Slots = HandleTable<Entry>;
 
-    [[nodiscard]] Slot* slot(HGDIOBJ h)
-    {
-        return const_cast<Slot*>(static_cast<const ObjectTable*>(this)->slot(h));
-    }
-    [[nodiscard]] const Slot* slot(HGDIOBJ h) const
-    {
-        const std::uint64_t v = bits(h);
-        const std::uint64_t index1 = v & kIndexMask;
-        if (index1 == 0 || index1 > size_) return nullptr;
-        const Slot& s = at(index1 - 1);
-        if (!s.live || s.generation != static_cast<std::uint32_t>(v >> kIndexBits)) return nullptr;
-        return &s;
-    }
+    static HandleBits bits(HGDIOBJ h) { return reinterpret_cast<HandleBits>(h); }
+    static HGDIOBJ toHandle(HandleBits b) { return reinterpret_cast<HGDIOBJ>(b); }
+    [[nodiscard]] Entry* entry(HGDIOBJ h) { return slots_.find(bits(h)); }
+    [[nodiscard]] const Entry* entry(HGDIOBJ h) const { return slots_.find(bits(h)); }
     void free(std::size_t index);
-    static constexpr std::size_t kNoSlot = ~std::size_t{0};
-    std::size_t newSlot();  // kNoSlot when full
-    HGDIOBJ activate(std::size_t index);
 
-    static constexpr std::size_t kChunks = (kIndexMask + 1) >> kChunkBits;
-    std::array<std::unique_ptr<Slot[]>, kChunks> chunks_{};
-    std::size_t size_ = 0;  // slots in use or on the free list
-    std::vector<std::size_t> freeList_;
-    std::size_t live_ = 0;
+    Slots slots_;
     HGDIOBJ stock_[STOCK_COUNT]{};
 };
 

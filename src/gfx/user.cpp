@@ -8,6 +8,7 @@
 
 #include "gfx/display.h"
 #include "gfx/gdi.h"
+#include "gfx/handle_table.h"
 #include "gfx/objects.h"
 #include "gfx/resources.h"
 #include "gfx/user.h"
@@ -22,8 +23,6 @@ struct WindowClassRecord {
 };
 
 struct WindowRecord {
-    std::uint32_t generation = 1;
-    bool live = false;
     bool visible = false;
     bool needsPaint = false;
     bool destroying = false;
@@ -52,8 +51,7 @@ struct IconRecord {
 
 struct Windowing {
     std::deque<WindowClassRecord> classes;
-    std::deque<WindowRecord> windows;
-    std::vector<std::size_t> freeWindows;
+    HandleTable<WindowRecord> windows;
     std::deque<MSG> queue;
     bool quitPosted = false;
     int quitCode = 0;
@@ -79,25 +77,10 @@ Display* presentedDisplay()
     return d;
 }
 
-constexpr std::uint64_t kIndexBits = 24;
-constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+HWND toHwnd(HandleBits bits) { return reinterpret_cast<HWND>(bits); }
+HandleBits bitsOf(HWND hwnd) { return reinterpret_cast<HandleBits>(hwnd); }
 
-HWND encode(std::size_t index, std::uint32_t generation)
-{
-    const std::uint64_t v = (std::uint64_t{generation} << kIndexBits) | (index + 1);
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v));
-}
-
-WindowRecord* lookup(HWND hwnd)
-{
-    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(hwnd));
-    const std::uint64_t index1 = v & kIndexMask;
-    auto& windows = state().windows;
-    if (index1 == 0 || index1 > windows.size()) return nullptr;
-    WindowRecord& w = windows[index1 - 1];
-    if (!w.live || w.generation != static_cast<std::uint32_t>(v >> kIndexBits)) return nullptr;
-    return &w;
-}
+WindowRecord* lookup(HWND hwnd) { return state().windows.find(bitsOf(hwnd)); }
 
 const IconRecord* icon(HICON h)
 {
@@ -113,8 +96,8 @@ HWND focusWindow()
     Windowing& s = state();
     if (lookup(s.focus)) return s.focus;
     for (std::size_t i = 0; i < s.windows.size(); ++i) {
-        const WindowRecord& w = s.windows[i];
-        if (w.live && !w.parent && !w.destroying) return encode(i, w.generation);
+        const WindowRecord& w = s.windows.at(i);
+        if (s.windows.live(i) && !w.parent && !w.destroying) return toHwnd(s.windows.handleOf(i));
     }
     return nullptr;
 }
@@ -203,12 +186,7 @@ void detachWindowObject(HWND hwnd)
 void resetWindowing()
 {
     Windowing& s = state();
-    for (auto& w : s.windows) {
-        if (w.live) {
-            w.live = false;
-            ++w.generation;
-        }
-    }
+    for (std::size_t i = 0; i < s.windows.size(); ++i) s.windows.release(i);
     s.queue.clear();
     s.quitPosted = false;
     s.quitCode = 0;
@@ -245,19 +223,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     }
     if (!cls || (parent && !lookup(parent))) return nullptr;
 
-    std::size_t index;
-    if (!s.freeWindows.empty()) {
-        index = s.freeWindows.back();
-        s.freeWindows.pop_back();
-    } else {
-        index = s.windows.size();
-        s.windows.emplace_back();
-    }
-    WindowRecord& w = s.windows[index];
-    const std::uint32_t generation = w.generation;
+    const std::size_t index = s.windows.acquire();
+    if (index == HandleTable<WindowRecord>::kNoSlot) return nullptr;
+    WindowRecord& w = s.windows.at(index);
     w = WindowRecord{};
-    w.generation = generation;
-    w.live = true;
     w.cls = cls;
     w.title = windowName ? windowName : "";
     w.style = style & ~WS_VISIBLE;
@@ -271,7 +240,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (w.clientRect.right < w.clientRect.left) w.clientRect.right = w.clientRect.left;
     if (w.clientRect.bottom < w.clientRect.top) w.clientRect.bottom = w.clientRect.top;
     w.userData = lpParam;
-    const HWND hwnd = encode(index, generation);
+    const HWND hwnd = toHwnd(s.windows.activate(index));
     ++gdi().targetEpoch;
 
     if (!SendMessage(hwnd, WM_NCCREATE, 0, 0) || SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
@@ -298,13 +267,7 @@ BOOL DestroyWindow(HWND hwnd)
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     Windowing& s = state();
-    if (WindowRecord* again = lookup(hwnd)) {
-        const std::size_t index = static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(hwnd)) & kIndexMask) - 1);
-        again->live = false;
-        if (++again->generation == 0) again->generation = 1;
-        s.freeWindows.push_back(index);
-    }
+    if (lookup(hwnd)) s.windows.release(HandleTable<WindowRecord>::indexOf(bitsOf(hwnd)));
     if (s.focus == hwnd) s.focus = nullptr;
     return TRUE;
 }
@@ -452,10 +415,10 @@ BOOL PeekMessage(MSG* msg, HWND /*hwnd*/, UINT /*filterMin*/, UINT /*filterMax*/
         return TRUE;
     }
     for (std::size_t i = 0; i < s.windows.size(); ++i) {
-        const WindowRecord& w = s.windows[i];
-        if (w.live && w.visible && w.needsPaint && !w.destroying) {
+        const WindowRecord& w = s.windows.at(i);
+        if (s.windows.live(i) && w.visible && w.needsPaint && !w.destroying) {
             *msg = MSG{};
-            msg->hwnd = encode(i, w.generation);
+            msg->hwnd = toHwnd(s.windows.handleOf(i));
             msg->message = WM_PAINT;
             return TRUE;
         }
