@@ -118,11 +118,6 @@ RasterOp ropOf(DWORD rop, bool& known)
     }
 }
 
-bool needsSource(RasterOp op)
-{
-    return op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
-}
-
 // Largest bitmap we agree to allocate: beyond it creation fails as if memory ran out.
 constexpr long long kMaxBitmapPixels = 1LL << 26;
 
@@ -139,7 +134,7 @@ COLORREF replaceColour(HDC hdc, COLORREF DcObject::*which, COLORREF colour)
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return CLR_INVALID;
     const COLORREF old = dc->*which;
-    dc->*which = colour & 0x00FFFFFF;
+    dc->*which = colour & kColourMask;
     return old;
 }
 
@@ -196,14 +191,14 @@ BOOL DeleteObject(HGDIOBJ h)
 
 HBRUSH CreateSolidBrush(COLORREF colour)
 {
-    return table().add(BrushObject{{toPixel(colour & 0x00FFFFFF), false}});
+    return table().add(BrushObject{{toPixel(colour & kColourMask), false}});
 }
 
 HPEN CreatePen(int style, int width, COLORREF colour)
 {
     if (style == PS_NULL) return table().add(PenObject{{0, 1, true}});
     if (style != PS_SOLID && style != PS_INSIDEFRAME) return nullptr;
-    return table().add(PenObject{{toPixel(colour & 0x00FFFFFF), width < 1 ? 1 : width, false}});
+    return table().add(PenObject{{toPixel(colour & kColourMask), width < 1 ? 1 : width, false}});
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -234,7 +229,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
             auto row = s.row32(y);
             std::memcpy(row.data(), src + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(y),
                         static_cast<std::size_t>(width) * 4);
-            for (Pixel& p : row) p &= 0x00FFFFFF;
+            for (Pixel& p : row) p &= kColourMask;
         }
     }
     return h;
@@ -364,10 +359,10 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (!t) return CLR_INVALID;
     // Inside the clip, so inside the surface: the orbit screens set nine pixels a pass.
     if (t->surface->format() == PixelFormat::Xrgb32)
-        t->surface->row32(dy).data()[dx] = toPixel(colour & 0x00FFFFFF);
+        t->surface->row32(dy).data()[dx] = toPixel(colour & kColourMask);
     else
-        gdi().raster.setPixel(*t->surface, t->clip, dx, dy, toPixel(colour & 0x00FFFFFF));
-    return colour & 0x00FFFFFF;
+        gdi().raster.setPixel(*t->surface, t->clip, dx, dy, toPixel(colour & kColourMask));
+    return colour & kColourMask;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y)
@@ -426,7 +421,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     const Surface* from = to.surface;  // ops without a source read nothing from it
     int sx = 0;
     int sy = 0;
-    if (needsSource(op)) {
+    if (readsSource(op)) {
         DcObject* s = t.get<DcObject>(src);
         if (!s) return FALSE;
         const Target& st = targetOf(*s);

@@ -14,7 +14,6 @@ namespace {
 using i64 = std::int64_t;
 __extension__ using u128 = unsigned __int128;
 
-constexpr Pixel kColourMask = 0x00FFFFFFu;
 
 // Nearest of black and white: the colour's channel sum against half of 3 * 255.
 constexpr bool toMonoBit(Pixel p)
@@ -350,11 +349,6 @@ bool withOp(RasterOp op, F&& f)
     case RasterOp::Whiteness: f(OpTag<RasterOp::Whiteness>{}); return true;
     }
     return false;
-}
-
-constexpr bool readsSource(RasterOp op)
-{
-    return op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
 }
 
 // `ones` is the all-bits value of the format: 0x00FFFFFF for pixels, 0xFF for mono bytes.

@@ -1,8 +1,8 @@
-// Clipped drawing primitives on a Surface. Every primitive takes its geometry in surface
-// coordinates and a clip rectangle (already intersected with nothing in particular: the
-// primitive intersects it with the surface bounds itself). Shapes are computed from the
-// unclipped geometry and each span is clipped, so a partly visible shape has the same pixels
-// as the visible part of the whole shape.
+// Clipped drawing primitives on a Surface. Every primitive takes its geometry and a clip
+// rectangle in surface coordinates; it intersects the clip with the surface's bounds itself, so
+// callers may pass any clip. Shapes are computed from the unclipped geometry and each span is
+// clipped, so a partly visible shape has the same pixels as the visible part of the whole
+// shape.
 #pragma once
 
 #include <memory>
@@ -32,6 +32,12 @@ enum class RasterOp : std::uint8_t {
     Blackness,   // D = 0
     Whiteness,   // D = all ones
 };
+
+// Whether the operation reads the source at all.
+constexpr bool readsSource(RasterOp op)
+{
+    return op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
+}
 
 // Colours a blit needs when it converts between colour and monochrome.
 struct BlitColours {

@@ -4,10 +4,7 @@
 #include <cstring>
 
 namespace gfx {
-
 namespace {
-
-constexpr Pixel kColourMask = 0x00FFFFFFu;
 
 // Mono rows are padded to whole 32-bit words, as monochrome bitmaps always were.
 std::size_t strideFor(int width, PixelFormat format)

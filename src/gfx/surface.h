@@ -10,6 +10,8 @@
 namespace gfx {
 
 using Pixel = std::uint32_t;
+// The bits of a pixel that hold its colour; the top byte of a stored pixel is always 0.
+constexpr Pixel kColourMask = 0x00FFFFFFu;
 
 struct Size {
     int width = 0;
