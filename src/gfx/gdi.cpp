@@ -163,7 +163,7 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
     const Target& t = targetOf(*dc);
     if (!t.drawable()) return TRUE;
     const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
-    if (box.intersect(t.clip).empty()) return TRUE;  // half the bubbles' circles are off the screen
+    if (box.intersect(t.clip).empty()) return TRUE;  // shapes moving off the screen: no set-up
     draw(gdi().raster, *t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
     return TRUE;
 }
@@ -357,7 +357,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     int dy = 0;
     const Target* t = pixelTarget(hdc, x, y, dx, dy);
     if (!t) return CLR_INVALID;
-    // Inside the clip, so inside the surface: the orbit screens set nine pixels a pass.
+    // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
     if (t->surface->format() == PixelFormat::Xrgb32)
         t->surface->row32(dy).data()[dx] = toPixel(colour & kColourMask);
     else

@@ -1,3 +1,5 @@
+// The drawing primitives on a Surface: pixels, rectangles and ellipses as clipped spans. Blits
+// are in raster_blit.cpp.
 #include "gfx/raster.h"
 
 #include <algorithm>
@@ -7,13 +9,15 @@
 #include <type_traits>
 #include <vector>
 
-namespace gfx {
+#include "gfx/mono_bits.h"
 
+namespace gfx {
 namespace {
 
 using i64 = std::int64_t;
 __extension__ using u128 = unsigned __int128;
-
+using mono::bitRange;
+using mono::merge;
 
 // Nearest of black and white: the colour's channel sum against half of 3 * 255.
 constexpr bool toMonoBit(Pixel p)
@@ -26,7 +30,7 @@ constexpr bool toMonoBit(Pixel p)
 // (nothing when x0 == x1). The caller clips.
 
 // A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
-// are mostly short runs (a 3-pixel pen, an 11-pixel bubble), where a general fill spends more on
+// are mostly short runs (a 3-pixel pen, a row of a small circle), where a general fill spends more on
 // its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
@@ -82,17 +86,6 @@ private:
     std::size_t stride_;
 };
 
-// Bits [bit0, bit0 + count) of a byte, counted from the most significant bit; count >= 1.
-constexpr std::uint8_t bitRange(int bit0, int count)
-{
-    return static_cast<std::uint8_t>((0xFFu >> bit0) & ~(0xFFu >> (bit0 + count)));
-}
-
-constexpr std::uint8_t merge(std::uint8_t old, std::uint8_t value, std::uint8_t mask)
-{
-    return static_cast<std::uint8_t>((old & ~mask) | (value & mask));
-}
-
 class MonoRows {
 public:
     using Value = std::uint8_t;  // 0x00 or 0xFF
@@ -147,8 +140,8 @@ void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
 }
 
 // An outlined rectangle wholly inside the visible area, so no span needs clipping (the caller
-// checks): pen bands at the top and bottom, and between them pen, brush, pen on each row. The
-// mosaic's squares and the hue sweep's boxes are all drawn here.
+// checks): pen bands at the top and bottom, and between them pen, brush, pen on each row: the
+// common case of tiles and boxes drawn on screen.
 template <class Rows>
 void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
                      typename Rows::Value pen, typename Rows::Value brush, bool fill)
@@ -165,28 +158,28 @@ void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
 
 // The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
 // of its stores here.
-void rectangleInside32(Pixel* p, std::size_t stride, int w, int h, int pw, Pixel pen, Pixel brush,
+void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen, Pixel brush,
                        bool fill)
 {
     const auto n = static_cast<std::size_t>(w);
     const auto side = static_cast<std::size_t>(pw);
     int y = 0;
-    for (; y < pw; ++y, p += stride) fillPixels(p, n, pen);
+    for (; y < pw; ++y, p += rowPixels) fillPixels(p, n, pen);
     if (pw == 1 && fill) {
-        // The mosaic's squares: a pen of one pixel is a plain store at each end, which runs
-        // twice as fast as a run of runtime length.
-        for (; y < h - 1; ++y, p += stride) {
+        // A one-pixel pen (tiles): a plain store at each end, which runs twice as fast as a
+        // run of runtime length.
+        for (; y < h - 1; ++y, p += rowPixels) {
             p[0] = pen;
             fillPixels(p + 1, n - 2, brush);
             p[n - 1] = pen;
         }
     }
-    for (; y < h - pw; ++y, p += stride) {
+    for (; y < h - pw; ++y, p += rowPixels) {
         fillPixels(p, side, pen);
         if (fill) fillPixels(p + side, n - 2 * side, brush);
         fillPixels(p + n - side, side, pen);
     }
-    for (; y < h; ++y, p += stride) fillPixels(p, n, pen);
+    for (; y < h; ++y, p += rowPixels) fillPixels(p, n, pen);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,14 +297,14 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
 }
 
 // A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
-// checks), stepping a row pointer. A small one (the bubbles) writes each row as one pen run with
+// checks), stepping a row pointer. A small one (a few pixels across) writes each row as one pen run with
 // the brush run over its middle: two short runs cost less than three, and under a plain fill the
 // pixels come out the same. A large one writes pen, brush, pen.
-void ellipseInside32(Pixel* p, std::size_t stride, int w, int h,
+void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
                      const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
 {
     constexpr int kSmall = 16;
-    for (int r = 0; r < h; ++r, p += stride) {
+    for (int r = 0; r < h; ++r, p += rowPixels) {
         const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
         const int outer = row.outer;
         const int inner = row.inner;
@@ -329,130 +322,6 @@ void ellipseInside32(Pixel* p, std::size_t stride, int w, int h,
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Raster operations, instantiated per operation so none is chosen per pixel.
-
-template <RasterOp Op>
-using OpTag = std::integral_constant<RasterOp, Op>;
-
-template <class F>
-bool withOp(RasterOp op, F&& f)
-{
-    switch (op) {
-    case RasterOp::Copy: f(OpTag<RasterOp::Copy>{}); return true;
-    case RasterOp::Xor: f(OpTag<RasterOp::Xor>{}); return true;
-    case RasterOp::And: f(OpTag<RasterOp::And>{}); return true;
-    case RasterOp::Or: f(OpTag<RasterOp::Or>{}); return true;
-    case RasterOp::NotCopy: f(OpTag<RasterOp::NotCopy>{}); return true;
-    case RasterOp::DstInvert: f(OpTag<RasterOp::DstInvert>{}); return true;
-    case RasterOp::Blackness: f(OpTag<RasterOp::Blackness>{}); return true;
-    case RasterOp::Whiteness: f(OpTag<RasterOp::Whiteness>{}); return true;
-    }
-    return false;
-}
-
-// `ones` is the all-bits value of the format: 0x00FFFFFF for pixels, 0xFF for mono bytes.
-template <RasterOp Op, class T>
-constexpr T combine(T d, T s, T ones)
-{
-    if constexpr (Op == RasterOp::Copy) return s;
-    else if constexpr (Op == RasterOp::Xor) return static_cast<T>(d ^ s);
-    else if constexpr (Op == RasterOp::And) return static_cast<T>(d & s);
-    else if constexpr (Op == RasterOp::Or) return static_cast<T>(d | s);
-    else if constexpr (Op == RasterOp::NotCopy) return static_cast<T>(~s & ones);
-    else if constexpr (Op == RasterOp::DstInvert) return static_cast<T>(~d & ones);
-    else if constexpr (Op == RasterOp::Blackness) return T{0};
-    else return ones;
-}
-
-// Row kernels; the caller clips. Mono rows are addressed by bit position.
-
-template <RasterOp Op>
-void rowColourToColour(Pixel* d, const Pixel* s, int n)
-{
-    for (int i = 0; i < n; ++i) d[i] = combine<Op>(d[i], s[i], kColourMask);
-}
-
-template <RasterOp Op>
-void rowColourOnly(Pixel* d, int n)
-{
-    for (int i = 0; i < n; ++i) d[i] = combine<Op>(d[i], Pixel{0}, kColourMask);
-}
-
-// Walks the destination bits [dx, dx + n) byte by byte; bitsAt(i, count) gives the source bits
-// for pixels i .. i + count - 1, left-aligned in a byte.
-template <RasterOp Op, class BitsAt>
-void rowToMono(std::uint8_t* d, int dx, int n, BitsAt&& bitsAt)
-{
-    int i = 0;
-    while (i < n) {
-        const int x = dx + i;
-        const int bit0 = x & 7;
-        const int count = std::min(8 - bit0, n - i);
-        const auto s = static_cast<std::uint8_t>(bitsAt(i, count) >> bit0);
-        std::uint8_t& byte = d[x >> 3];
-        byte = merge(byte, combine<Op>(byte, s, std::uint8_t{0xFF}), bitRange(bit0, count));
-        i += count;
-    }
-}
-
-template <RasterOp Op>
-void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
-{
-    rowToMono<Op>(d, dx, n, [&](int i, int count) {
-        unsigned bits = 0;
-        if (count == 8) {  // whole bytes: a fixed count the compiler unrolls
-            for (int j = 0; j < 8; ++j) bits |= unsigned{s[i + j] == key} << (7 - j);
-            return bits;
-        }
-        for (int j = 0; j < count; ++j) bits |= unsigned{s[i + j] == key} << (7 - j);
-        return bits;
-    });
-}
-
-// The 8 source bits from bit position pos on, left-aligned in a byte.
-inline unsigned monoByteAt(const std::uint8_t* s, std::size_t sBytes, int pos)
-{
-    const auto at = static_cast<std::size_t>(pos >> 3);
-    const unsigned window = (unsigned{s[at]} << 8) | (at + 1 < sBytes ? s[at + 1] : 0u);
-    return ((window << (pos & 7)) >> 8) & 0xFFu;
-}
-
-template <RasterOp Op>
-void rowMonoToMono(std::uint8_t* d, int dx, const std::uint8_t* s, std::size_t sBytes, int sx,
-                   int n)
-{
-    rowToMono<Op>(d, dx, n, [&](int i, int) { return monoByteAt(s, sBytes, sx + i); });
-}
-
-// Eight pixels per source byte, then the rest one by one.
-template <RasterOp Op>
-void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx, int n,
-                     Pixel one, Pixel zero)
-{
-    const Pixel diff = one ^ zero;
-    auto put = [&](int i, unsigned bit) {
-        d[i] = combine<Op>(d[i], zero ^ (diff & (0u - bit)), kColourMask);
-    };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const unsigned bits = monoByteAt(s, sBytes, sx + i);
-        for (int j = 0; j < 8; ++j) put(i + j, (bits >> (7 - j)) & 1u);
-    }
-    for (; i < n; ++i) {
-        const int pos = sx + i;
-        put(i, (s[pos >> 3] >> (7 - (pos & 7))) & 1u);
-    }
-}
-
-// A clipped block: n x rows at (dx, dy) of the destination from (sx, sy) of the source.
-struct Block {
-    int dx, dy, sx, sy, w, h;
-};
-
-Pixel* row32(Surface& s, int y) { return s.row32(y).data(); }
-const Pixel* row32(const Surface& s, int y) { return s.row32(y).data(); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -464,7 +333,7 @@ struct Rasterizer::Cache {
         std::vector<EllipseRow<std::int32_t>> rows;
         std::uint64_t lastUse = 0;
     };
-    // The screens draw one or two sizes over and over; a few entries cover them.
+    // Animations draw one or two sizes over and over; a few entries cover them.
     static constexpr std::size_t kEntries = 16;
     static constexpr i64 kMaxSide = 4096;  // larger shapes are computed row by row, uncached
 
@@ -472,7 +341,6 @@ struct Rasterizer::Cache {
     std::size_t used = 0;
     std::size_t last = 0;
     std::uint64_t clock = 0;
-    std::vector<std::uint8_t> scratch;  // one source row of a self-overlapping blit
 
     const Entry& lookup(const EllipseShape& e)
     {
@@ -614,106 +482,6 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
             drawEllipseRows(rows, vis, b.left, b.top, e,
                             [&e](i64 r) { return computeRow(e, r); }, penV, brushV,
                             !brush.none);
-        }
-    });
-}
-
-bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h,
-                      const Surface& src, int sx, int sy, RasterOp op, const BlitColours& colours)
-{
-    const bool useSrc = readsSource(op);
-    if (dst.empty() || (useSrc && src.empty())) return false;
-    if (w <= 0 || h <= 0) return true;
-
-    // Clip the destination block, then the source block, moving both together.
-    const Rect vis = clip.intersect(dst.bounds());
-    i64 l = std::max<i64>(x, vis.left);
-    i64 t = std::max<i64>(y, vis.top);
-    i64 r = std::min<i64>(i64{x} + w, vis.right);
-    i64 bt = std::min<i64>(i64{y} + h, vis.bottom);
-    const i64 ox = i64{sx} - x;
-    const i64 oy = i64{sy} - y;
-    if (useSrc) {
-        l = std::max<i64>(l, -ox);
-        t = std::max<i64>(t, -oy);
-        r = std::min<i64>(r, src.width() - ox);
-        bt = std::min<i64>(bt, src.height() - oy);
-    }
-    if (l >= r || t >= bt) return true;
-    // All of it inside both surfaces now, so inside the int range.
-    const Block k{static_cast<int>(l),
-                  static_cast<int>(t),
-                  useSrc ? static_cast<int>(l + ox) : 0,
-                  useSrc ? static_cast<int>(t + oy) : 0,
-                  static_cast<int>(r - l),
-                  static_cast<int>(bt - t)};
-
-    const bool dstColour = dst.format() == PixelFormat::Xrgb32;
-    const bool srcColour = src.format() == PixelFormat::Xrgb32;
-
-    if (!useSrc) {
-        return withOp(op, [&](auto tag) {
-            constexpr RasterOp Op = decltype(tag)::value;
-            for (int j = 0; j < k.h; ++j) {
-                if (dstColour)
-                    rowColourOnly<Op>(row32(dst, k.dy + j) + k.dx, k.w);
-                else
-                    rowToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, k.w,
-                                  [](int, int) { return 0u; });
-            }
-        });
-    }
-
-    // Fast path: a straight copy between colour surfaces is a row copy; when the blocks are
-    // whole contiguous surfaces of one width, a single one.
-    if (op == RasterOp::Copy && dstColour && srcColour) {
-        const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
-        if (k.dx == 0 && k.sx == 0 && k.w == dst.width() && k.w == src.width()) {
-            std::memmove(row32(dst, k.dy), row32(src, k.sy), rowBytes * static_cast<std::size_t>(k.h));
-            return true;
-        }
-        const bool upward = &src == &dst && k.dy > k.sy;
-        for (int j = 0; j < k.h; ++j) {
-            const int jj = upward ? k.h - 1 - j : j;
-            std::memmove(row32(dst, k.dy + jj) + k.dx, row32(src, k.sy + jj) + k.sx, rowBytes);
-        }
-        return true;
-    }
-
-    // On one surface, rows go in the order that reads each source row before it is
-    // overwritten; a block moved within its own rows reads a copy of the row.
-    const bool self = &src == &dst;
-    const bool upward = self && k.dy > k.sy;
-    const bool sameRows = self && k.dy == k.sy && k.dx != k.sx;
-    auto& scratch = cache_->scratch;
-    if (sameRows && scratch.size() < src.stride()) scratch.resize(src.stride());
-    auto srcRow = [&](int j) -> const std::uint8_t* {
-        const std::uint8_t* p = src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
-        if (!sameRows) return p;
-        std::memcpy(scratch.data(), p, src.stride());
-        return scratch.data();
-    };
-
-    return withOp(op, [&](auto tag) {
-        constexpr RasterOp Op = decltype(tag)::value;
-        for (int step = 0; step < k.h; ++step) {
-            const int j = upward ? k.h - 1 - step : step;
-            const std::uint8_t* s = srcRow(j);
-            if (dstColour && srcColour) {
-                rowColourToColour<Op>(row32(dst, k.dy + j) + k.dx,
-                                      reinterpret_cast<const Pixel*>(s) + k.sx, k.w);
-            } else if (dstColour) {
-                rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, src.stride(), k.sx, k.w,
-                                    colours.dstBackground & kColourMask,
-                                    colours.dstText & kColourMask);
-            } else if (srcColour) {
-                rowColourToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx,
-                                    reinterpret_cast<const Pixel*>(s) + k.sx, k.w,
-                                    colours.srcBackground & kColourMask);
-            } else {
-                rowMonoToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, s, src.stride(), k.sx,
-                                  k.w);
-            }
         }
     });
 }

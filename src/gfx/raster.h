@@ -5,7 +5,9 @@
 // shape.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/surface.h"
 
@@ -73,6 +75,7 @@ public:
 private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
+    std::vector<std::uint8_t> blitRow_;  // one source row of a blit within its own rows
 };
 
 }  // namespace gfx
