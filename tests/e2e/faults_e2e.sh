@@ -120,6 +120,7 @@ screen_hash() { xwd -root -silent | convert xwd:- -format %# info:; }  # of the 
 # grid_ms to a moment no later than the change (the start of the last look that missed it).
 await_new_grid() {
     local before now deadline=$(($(now_ms) + 5000))
+    grid_ms=$(now_ms)  # no later than a change that the first look already sees
     before=$(screen_hash)
     for (( ; ; )); do
         now=$(now_ms)
