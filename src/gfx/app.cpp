@@ -93,11 +93,6 @@ HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
     return ::LoadIcon(AfxGetResourceHandle(), lpszResourceName);
 }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
-{
-    return ::LoadCursor(nullptr, lpszCursorName);
-}
-
 CWinApp* AfxGetApp() { return g_app; }
 
 void gfx::setProgramArguments(std::vector<std::string> args) { g_arguments = std::move(args); }

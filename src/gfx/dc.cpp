@@ -95,8 +95,6 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
     return ::GetObject(m_hObject, nCount, lpObject);
 }
 
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
-
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 {
     if (!hObject || !gfx::gdi().objects.lookup(hObject)) return nullptr;

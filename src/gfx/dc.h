@@ -40,7 +40,6 @@ public:
     // Deletes the object the wrapper holds (stock objects survive) and empties the wrapper.
     BOOL DeleteObject();
     int GetObject(int nCount, LPVOID lpObject) const;
-    BOOL CreateStockObject(int nIndex);
 
     // The wrapper attached to a handle, or a temporary one that does not own it.
     static CGdiObject* FromHandle(HGDIOBJ hObject);

@@ -31,7 +31,6 @@ struct WindowRecord {
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr;
-    Rect windowRect;
     Rect clientRect;  // screen coordinates
     LPVOID userData = nullptr;
 };
@@ -107,7 +106,7 @@ LPARAM keyLParam(bool repeat, bool alt, bool up)
     LPARAM l = 1;  // repeat count
     if (alt) l |= KF_ALTDOWN_LPARAM;
     if (repeat || up) l |= KF_REPEAT_LPARAM;
-    if (up) l |= LPARAM{1} << 31;
+    if (up) l |= KF_UP_LPARAM;
     return l;
 }
 
@@ -232,11 +231,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     w.style = style & ~WS_VISIBLE;
     w.exStyle = exStyle;
     w.parent = parent;
-    w.windowRect = {x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};
+    const Rect frame{x, y, x + (width > 0 ? width : 0), y + (height > 0 ? height : 0)};
     // The frame: a sunken client edge takes 2 pixels on each side, a border 1.
     const int edge = ((exStyle & WS_EX_CLIENTEDGE) ? 2 : 0) + ((style & WS_BORDER) ? 1 : 0);
-    w.clientRect = {w.windowRect.left + edge, w.windowRect.top + edge, w.windowRect.right - edge,
-                    w.windowRect.bottom - edge};
+    w.clientRect = {frame.left + edge, frame.top + edge, frame.right - edge, frame.bottom - edge};
     if (w.clientRect.right < w.clientRect.left) w.clientRect.right = w.clientRect.left;
     if (w.clientRect.bottom < w.clientRect.top) w.clientRect.bottom = w.clientRect.top;
     w.userData = lpParam;
@@ -270,14 +268,6 @@ BOOL DestroyWindow(HWND hwnd)
     if (lookup(hwnd)) s.windows.release(HandleTable<WindowRecord>::indexOf(bitsOf(hwnd)));
     if (s.focus == hwnd) s.focus = nullptr;
     return TRUE;
-}
-
-BOOL IsWindow(HWND hwnd) { return lookup(hwnd) ? TRUE : FALSE; }
-
-BOOL IsWindowVisible(HWND hwnd)
-{
-    const WindowRecord* w = lookup(hwnd);
-    return w && w->visible ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int cmdShow)
@@ -332,14 +322,6 @@ BOOL GetClientRect(HWND hwnd, RECT* rect)
     const WindowRecord* w = lookup(hwnd);
     if (!w || !rect) return FALSE;
     *rect = {0, 0, w->clientRect.width(), w->clientRect.height()};
-    return TRUE;
-}
-
-BOOL GetWindowRect(HWND hwnd, RECT* rect)
-{
-    const WindowRecord* w = lookup(hwnd);
-    if (!w || !rect) return FALSE;
-    *rect = {w->windowRect.left, w->windowRect.top, w->windowRect.right, w->windowRect.bottom};
     return TRUE;
 }
 

@@ -52,13 +52,6 @@ protected:                                          \
                                                 static_cast<UINT>((l >> 16) & 0xFFFF));    \
          return 0;                                                                         \
      }},
-#define ON_WM_SYSKEYDOWN()                                                                 \
-    {WM_SYSKEYDOWN, [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {                     \
-         static_cast<ThisClass*>(t)->OnSysKeyDown(static_cast<UINT>(w),                    \
-                                                   static_cast<UINT>(l & 0xFFFF),          \
-                                                   static_cast<UINT>((l >> 16) & 0xFFFF)); \
-         return 0;                                                                         \
-     }},
 #define ON_WM_TIMER()                                                                      \
     {WM_TIMER, [](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {                            \
          static_cast<ThisClass*>(t)->OnTimer(static_cast<UINT>(w));                        \
@@ -71,24 +64,9 @@ protected:                                          \
                                           static_cast<short>((l >> 16) & 0xFFFF)));        \
          return 0;                                                                         \
      }},
-#define ON_WM_CLOSE()                                                                      \
-    {WM_CLOSE, [](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {                              \
-         static_cast<ThisClass*>(t)->OnClose();                                            \
-         return 0;                                                                         \
-     }},
-#define ON_WM_DESTROY()                                                                    \
-    {WM_DESTROY, [](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {                            \
-         static_cast<ThisClass*>(t)->OnDestroy();                                          \
-         return 0;                                                                         \
-     }},
 #define ON_WM_NCDESTROY()                                                                  \
     {WM_NCDESTROY, [](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {                          \
          static_cast<ThisClass*>(t)->OnNcDestroy();                                        \
-         return 0;                                                                         \
-     }},
-#define ON_WM_PAINT()                                                                      \
-    {WM_PAINT, [](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {                              \
-         static_cast<ThisClass*>(t)->OnPaint();                                            \
          return 0;                                                                         \
      }},
 
@@ -167,12 +145,8 @@ protected:
     LRESULT Default();
 
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnTimer(UINT nIDEvent);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnClose();
-    afx_msg void OnDestroy();
-    afx_msg void OnPaint();
     afx_msg void OnNcDestroy();
 
     DECLARE_MESSAGE_MAP()

@@ -96,9 +96,10 @@ CScreenWnd::~CScreenWnd()
 
 int CScreenWnd::RandomScaled(int n)
 {
-    // Can reach n and more (32767 / (32767 / n) >= n): callers that index limit it themselves.
+    // Can reach n and more (kRandMax / (kRandMax / n) >= n): callers that index limit it
+    // themselves.
     const int r = crt::rand();
-    return r / (32767 / n);
+    return r / (crt::kRandMax / n);
 }
 
 void CScreenWnd::BuildAngleTable()
