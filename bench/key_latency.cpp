@@ -33,14 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-struct Windows {
-    Window main = 0;  // "Velloran" covering the screen
-    Window box = 0;   // another mapped "Velloran": the greeting
-};
-
-Windows findWindows(Display* d, int width, int height)
+// The mapped window "Velloran" covering the screen, or 0.
+Window findMain(Display* d, int width, int height)
 {
-    Windows found;
+    Window found = 0;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
@@ -53,10 +49,7 @@ Windows findWindows(Display* d, int width, int height)
         const bool ours = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Velloran";
         XFree(name.value);
         if (!ours) continue;
-        if (a.x == 0 && a.y == 0 && a.width == width && a.height == height)
-            found.main = children[i];
-        else
-            found.box = children[i];
+        if (a.x == 0 && a.y == 0 && a.width == width && a.height == height) found = children[i];
     }
     if (children) XFree(children);
     return found;
@@ -158,25 +151,28 @@ int main(int argc, char** argv)
     const int width = DisplayWidth(d, DefaultScreen(d));
     const int height = DisplayHeight(d, DefaultScreen(d));
 
-    Windows w;
-    for (int i = 0; i < 200 && !(w.main && w.box); ++i, pause(50)) w = findWindows(d, width, height);
-    if (!w.main || !w.box) fail("no greeting over a window \"Velloran\" covering the screen");
-    press(d, w.box, XK_Return);
-    pause(500);
+    Window main = 0;
+    for (int i = 0; i < 200 && !main; ++i, pause(50)) main = findMain(d, width, height);
+    if (!main) fail("no window \"Velloran\" covering the screen");
 
     std::vector<double> bubbles, pictures;
     {
         Framebuffer fb(d, width, height);
-        for (int i = 0; i < 4; ++i) press(d, w.main, XK_space);  // screen 4
+        // The greeting is drawn in that window over its blue screen, and has the keyboard.
+        for (int i = 0; i < 200 && fb.coloured() < 0.9; ++i) pause(50);
+        pause(200);
+        press(d, main, XK_Return);
+        pause(500);
+        for (int i = 0; i < 4; ++i) press(d, main, XK_space);  // screen 4
         for (int r = 0; r < rounds; ++r) {
             pause(2000);  // after the mosaic's one second, if it got to draw, the bubbles fill in
-            bubbles.push_back(measure(d, w.main, fb, "screen 4 to 5"));
+            bubbles.push_back(measure(d, main, fb, "screen 4 to 5"));
             pause(3000);  // the heap of pictures grows over most of the screen
-            pictures.push_back(measure(d, w.main, fb, "screen 5 to 6"));
+            pictures.push_back(measure(d, main, fb, "screen 5 to 6"));
             pause(100);
-            for (int i = 0; i < 6; ++i) press(d, w.main, XK_space);  // round to screen 4
+            for (int i = 0; i < 6; ++i) press(d, main, XK_space);  // round to screen 4
         }
-        press(d, w.main, XK_Escape);
+        press(d, main, XK_Escape);
     }
     XCloseDisplay(d);
     report("screen 4 (bubbles) to 5", bubbles);

@@ -13,8 +13,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-randr0-dev
                 libxcb-xinerama0-dev libpng-dev googletest libgtest-dev libbenchmark-dev libcairo2-dev
                 libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev)
-run_packages=(x11-utils xserver-xephyr xfonts-base)
-test_packages=(xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick valgrind python3-cairo python3-numpy
+run_packages=(x11-utils xserver-xephyr)
+test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
 web_packages=(emscripten libstb-dev fonts-dejavu-core cmake ninja-build python3)

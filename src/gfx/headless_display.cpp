@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "gfx/modal_box.h"
+
 namespace gfx {
 
 void VirtualClock::at(std::uint64_t ms, std::function<void()> action)
@@ -128,7 +130,15 @@ BoxAnswer HeadlessDisplay::messageBox(const BoxRequest& box)
     r.buttons = box.buttons;
     r.afterPass = passes_;
     boxes_.push_back(r);
-    return boxHandler_ ? boxHandler_(boxes_.back()) : BoxAnswer::Ok;
+
+    const ModalBox shown(box, screen_.size());
+    seen_ = screen_;
+    shown.drawOver(seen_);
+    boxOpen_ = true;
+    const BoxAnswer answer = boxHandler_ ? boxHandler_(boxes_.back()) : BoxAnswer::Ok;
+    boxOpen_ = false;
+    seen_ = Surface();
+    return answer;
 }
 
 void HeadlessDisplay::windowShown(const WindowInfo& info)

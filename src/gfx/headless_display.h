@@ -1,7 +1,7 @@
 // A display without a screen, for tests and tools: the screen is memory, the clock is virtual
 // (sleeps and waits move it on at once, and every idle pass costs a fixed step), time() is what
 // the script says, input comes from a script keyed on idle passes, and message boxes are
-// answered by the script and recorded.
+// answered by the script and recorded, and shown over the screen as a person would see them.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +72,8 @@ public:
     // --- readings ---
     [[nodiscard]] std::uint64_t passes() const { return passes_; }
     [[nodiscard]] const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+    // What a person would see: the screen, with the open message box over it.
+    [[nodiscard]] const Surface& seen() const { return boxOpen_ ? seen_ : screen_; }
     [[nodiscard]] bool cursorShown() const { return cursorShown_; }
     [[nodiscard]] std::uint64_t presents() const { return presents_; }
     [[nodiscard]] bool windowVisible() const { return windowVisible_; }
@@ -94,6 +96,8 @@ public:
 
 private:
     Surface screen_;
+    Surface seen_;  // while a box is open
+    bool boxOpen_ = false;
     VirtualClock clock_;
     std::uint32_t msPerPass_ = 1;
     std::uint64_t passes_ = 0;

@@ -1,7 +1,7 @@
 // The real screen through SDL2: a borderless topmost window over a head of the desktop (or an
 // ordinary window), the program's screen presented into the window's pixels, scaled where it
 // is 800x600 on another size, presents paced to the display's frame rate, keys translated to
-// virtual-key codes, and SDL's modal message boxes.
+// virtual-key codes, and the platform's message box shown as a layer over the screen.
 #include "gfx/sdl_display.h"
 
 #include <SDL.h>
@@ -16,20 +16,17 @@
 #include <tuple>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <vector>
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
+#include "gfx/modal_box.h"
 #include "gfx/pass_pacer.h"
 #include "gfx/sdl_foreign_window.h"
 #include "gfx/sdl_keys.h"
@@ -42,64 +39,6 @@ namespace gfx {
 namespace {
 
 class SdlDisplay;
-
-// While SDL's message box runs its own loop nothing reads SDL's quit event, so a SIGTERM or
-// SIGINT would wait for the box to be answered. A close request ends the program (the main
-// window's close destroys it), so while a box is open a signal ends it here, with the status
-// 0 that that close would give. On X11 SDL shows the box from a forked child process; the
-// child is made to die with us so that no box outlives the program.
-std::atomic<pid_t> g_boxParent{0};
-
-extern "C" void endDuringBox(int) { ::_exit(0); }
-
-extern "C" void boxChildStarts()
-{
-    const pid_t parent = g_boxParent.load();
-    if (parent == 0) return;
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != parent) ::_exit(0);  // the parent went before the line above
-    // The box's own connection breaks with ours when the X server dies; the program says so
-    // once, not once per process.
-    if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
-        ::dup2(null, STDERR_FILENO);
-        ::close(null);
-    }
-}
-
-class SignalsEndTheProgram {
-public:
-    SignalsEndTheProgram()
-    {
-        static std::once_flag atFork;
-        std::call_once(atFork, [] { ::pthread_atfork(nullptr, nullptr, boxChildStarts); });
-        g_boxParent = ::getpid();
-        catchUnlessIgnored(SIGINT, oldInt_);
-        catchUnlessIgnored(SIGTERM, oldTerm_);
-    }
-    ~SignalsEndTheProgram()
-    {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-        g_boxParent = 0;
-    }
-    SignalsEndTheProgram(const SignalsEndTheProgram&) = delete;
-    SignalsEndTheProgram& operator=(const SignalsEndTheProgram&) = delete;
-
-private:
-    // A shell starts background jobs with SIGINT ignored; that choice stands.
-    static void catchUnlessIgnored(int sig, struct sigaction& old)
-    {
-        ::sigaction(sig, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) return;
-        struct sigaction end{};
-        end.sa_handler = endDuringBox;
-        sigemptyset(&end.sa_mask);
-        ::sigaction(sig, &end, nullptr);
-    }
-
-    struct sigaction oldInt_{};
-    struct sigaction oldTerm_{};
-};
 
 class SdlClock final : public Clock {
 public:
@@ -153,7 +92,10 @@ private:
     void take(const SDL_Event& event);
     // The picture to show, before it is scaled to the window: the program's screen, with what
     // the display itself draws over it.
-    const Surface& picture() { return screen_; }
+    // What the window shows: the screen, with the open box over a copy of it.
+    const Surface& picture();
+    // The input an SDL event stands for, in the program's screen pixels; an expose repaints.
+    std::optional<InputEvent> translate(const SDL_Event& event);
 
     bool initialised_ = false;
     int xScreen_ = 0;  // the X screen of the window
@@ -165,6 +107,8 @@ private:
     Surface screen_;
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
+    const ModalBox* box_ = nullptr;  // shown over the screen while open
+    Surface boxPicture_;             // the screen with the box over it
 
     // Pacing, in performance-counter ticks.
     std::uint64_t frameTicks_ = 0;
@@ -428,6 +372,14 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     return true;
 }
 
+const Surface& SdlDisplay::picture()
+{
+    if (!box_) return screen_;
+    boxPicture_ = screen_;
+    box_->drawOver(boxPicture_);
+    return boxPicture_;
+}
+
 void SdlDisplay::present()
 {
     if (presenter_) presenter_->present(picture());
@@ -472,22 +424,26 @@ void SdlDisplay::pump()
     }
 }
 
-void SdlDisplay::take(const SDL_Event& event)
+std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
 {
     if (foreign_ && sdl::foreignWindowGone(&event)) return;  // pump() says so
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         if (presenter_) presenter_->invalidate();
         present();
-        return;
+        return std::nullopt;
     }
     std::optional<InputEvent> input = sdl::translateEvent(event);
-    if (!input) return;
-    if ((input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
+    if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
         // Window positions to the program's screen.
         std::tie(input->x, input->y) = presenter_->toPicture(input->x, input->y);
     }
-    queue_.push_back(*input);
+    return input;
+}
+
+void SdlDisplay::take(const SDL_Event& event)
+{
+    if (auto input = translate(event)) queue_.push_back(*input);
 }
 
 bool SdlDisplay::pollInput(InputEvent& out)
@@ -522,43 +478,33 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
     serviceNextCall();
 }
 
-BoxAnswer SdlDisplay::messageBox(const BoxRequest& spec)
+BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
 {
     // Keys pressed before the box opened are the program's; those pressed while it is open
     // are the box's.
     pump();
-
-    Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
-    switch (spec.icon) {
-    case BoxIcon::Error: kind = SDL_MESSAGEBOX_ERROR; break;
-    case BoxIcon::Warning: kind = SDL_MESSAGEBOX_WARNING; break;
-    default: break;
+    ModalBox box(request, screen_.size());
+    box_ = &box;
+    present();
+    for (;;) {
+        SDL_Event event;
+        // A bounded wait, so that nothing but an event decides how long the box stays.
+        if (SDL_WaitEventTimeout(&event, 250) != 1) continue;
+        const auto input = translate(event);
+        if (!input) continue;
+        const BoxStep step = box.handle(*input);
+        if (box.takeChanged()) present();
+        if (step == BoxStep::Ok) break;
+        if (step == BoxStep::Interrupted) {
+            // A close request (the window manager's, SIGTERM, SIGINT) ends the box and then,
+            // as the program's own, the program.
+            queue_.push_back(*input);
+            break;
+        }
     }
-    const std::string message(spec.text);
-    const std::string title(spec.caption);
-    SDL_MessageBoxButtonData ok{};
-    ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    ok.buttonid = static_cast<int>(BoxAnswer::Ok);
-    ok.text = "OK";
-    SDL_MessageBoxData box{};
-    box.flags = kind;
-    // The only window owns every box; SDL would put a box with an owner on the first X screen
-    // whatever screen the owner is on, and one without on the screen that DISPLAY names.
-    box.window = xScreen_ == 0 ? window_ : nullptr;
-    box.title = title.c_str();
-    box.message = message.c_str();
-    box.numbuttons = 1;
-    box.buttons = &ok;
-    int pressed = ok.buttonid;
-    {
-        const SignalsEndTheProgram whileOpen;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0)
-            std::fprintf(stderr, "velloran: cannot show the message box \"%s\": %s\n",
-                         title.c_str(), SDL_GetError());
-    }
-
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    box_ = nullptr;
+    boxPicture_ = Surface();
+    present();
     nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
     serviceNextCall();
     return BoxAnswer::Ok;

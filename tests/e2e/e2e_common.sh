@@ -87,11 +87,29 @@ find_cover() {
     [[ -n $found ]]
 }
 
-# A mapped window named NAME (Velloran) that is not the full-screen one; sets found.
-find_box() {
-    found=$(windows_named "${1:-Velloran}" | awk -v g="${2:-800x600}+0+0" '$2 != g { print $1; exit }')
-    [[ -n $found ]]
+# The show's message box is on the screen: its face and the dark end of its title bar. It is
+# drawn in the show's own window, so nothing needs focusing to reach it.
+box_shown() {
+    screenshot "$work/box.png" || return 1
+    local c
+    c=$(colours "$work/box.png")
+    [[ $c == *"(212,208,200)"* && $c == *"(10,36,106)"* ]]
 }
+
+box_gone() { screenshot "$work/box.png" && [[ $(colours "$work/box.png") != *"(212,208,200)"* ]]; }
+
+# Sets ok_x and ok_y to the middle of the box's OK button, from the last box_shown screenshot:
+# the box is the bounding box of its face colour, the button is centred 15 pixels above its
+# bottom edge and 23 high.
+find_ok() {
+    local w h x y
+    IFS='x+' read -r w h x y < <(convert "$work/box.png" -fill black +opaque 'rgb(212,208,200)' -format '%@' info:)
+    ok_x=$((x + (w + 1) / 2))
+    ok_y=$((y + h + 1 - 15 - 12))
+}
+
+# The pointer in the screen's bottom right corner, away from the box.
+park_pointer() { xdotool mousemove "$(($1 - 1))" "$(($2 - 1))"; }
 
 # Gone or a zombie (kill -0 still succeeds on a zombie).
 app_ended() {

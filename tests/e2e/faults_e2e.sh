@@ -11,8 +11,7 @@
 #   server-killed        the X server killed while screen 0 draws: the program ends within 2 s,
 #                        status 1 to 125 (no signal, no core), one line on stderr
 #   server-killed-asleep the same while screen 7 sleeps its second
-#   server-killed-box    the same while the greeting box is open (its own process and X
-#                        connection die too: still one line)
+#   server-killed-box    the same while the greeting box is open
 #   wm-close             a window manager's close request (WM_DELETE_WINDOW) while drawing:
 #                        status 0 within 2 s; TOOL is the helper that sends it
 #   sigint               SIGINT with the greeting open, then while drawing: status 0 within 2 s
@@ -140,13 +139,13 @@ expect_after_the_call() {  # expect_after_the_call WHAT
 }
 
 cover_or_ended() { find_cover || app_ended; }
-box_or_ended() { find_box || app_ended; }
+box_or_ended() { box_shown || app_ended; }
 
 greet() {  # greet [SECONDS]: answers the greeting; sets main to the main window's id
     wait_for "${1:-10}" cover_or_ended && ! app_ended || fail "no window \"Velloran\" covering the screen"
     main=$found
-    wait_for "${1:-10}" box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
-    xdotool windowfocus "$found" key Return
+    wait_for "${1:-10}" box_or_ended && ! app_ended || fail "no greeting box on the screen"
+    xdotool key Return
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
 }
 
@@ -222,7 +221,7 @@ server-killed-asleep)
 server-killed-box)
     start_xvfb
     start_app
-    wait_for 10 box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
+    wait_for 10 box_or_ended && ! app_ended || fail "no greeting box on the screen"
     sleep 0.3
     server_killed "server killed with the greeting open"
     ;;
@@ -242,7 +241,7 @@ wm-close)
 sigint)
     start_xvfb
     start_app
-    wait_for 10 find_box || fail "no box captioned \"Velloran\""
+    wait_for 10 box_shown || fail "no greeting box on the screen"
     start=$(now_ms)
     kill -INT "$app_pid"
     await_exit 2 "$start" "SIGINT with the greeting open"
@@ -325,8 +324,7 @@ memcheck)
     start=$(now_ms)
     xdotool windowfocus "$main" key Escape
     await_exit 60 "$start" "ESC under memcheck"
-    # One log per process: the program's, and those of the children SDL forks (the message
-    # box's among them: if memcheck fails it, SDL says so on stderr).
+    # One log per process: the program's, and those of any children the libraries fork.
     for f in "$work"/memcheck.*.log; do
         f=${f##*/memcheck.}
         figure "memcheck of process ${f%.log}" \

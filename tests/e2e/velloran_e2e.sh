@@ -4,11 +4,19 @@
 #
 #   velloran_e2e.sh VELLORAN CASE ARTEFACT_DIR
 #
+# No window is focused and the pointer stays in a corner: the boxes are part of the show's own
+# window and have the keyboard from the moment they show.
+#
 # CASE is one of
 #   greeting          800x600: window over the screen, greeting box, Return, screen 0, ESC
+#   greeting-space    the greeting closes with Space and screen 0 starts
+#   greeting-escape   Escape in the greeting is its OK: screen 0 starts, the show goes on
+#   box-input         keys and clicks beside the OK button go nowhere while the greeting is open;
+#                     a click on OK closes it and screen 0 (not a later one) starts
 #   keys              800x600: after the greeting keys step to the sprite screen (slow passes,
 #                     sleeps), which is drawn; a further key, then ESC still ends it within 2 s
-#   wrong-resolution  1024x768: the "Wrong Resolution" box, Return, the program ends
+#   wrong-resolution  1024x768: the "Wrong Resolution" box with its error icon, Return, the
+#                     program ends
 #   sigterm           SIGTERM with the greeting open, and again while drawing: status 0, no
 #                     window left behind
 #   no-display        no X server: one line on stderr, status 1
@@ -51,8 +59,6 @@ start_app() {
     app_pid=$!
 }
 
-box_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-
 expect_status() {  # expect_status WANTED: the app has ended; checks its exit status
     wait "$app_pid"
     local status=$?
@@ -60,35 +66,82 @@ expect_status() {  # expect_status WANTED: the app has ended; checks its exit st
     [[ $status == "$1" ]] || fail "exit status $status, wanted $1"
 }
 
+# The greeting is up over the blue screen; the pointer is parked first.
+await_greeting() {
+    park_pointer 800 600
+    wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
+    main=$found
+    wait_for 10 box_shown || fail "no greeting box on the screen"
+    # The information icon's blue.
+    [[ $(colours "$work/box.png") == *"(60,124,220)"* ]] || fail "the greeting shows no information icon"
+}
+
+# KEY closes the greeting; screen 0 draws and the program goes on.
+close_greeting_with() {
+    xdotool key "$1"
+    wait_for 5 box_gone || fail "$1 did not close the greeting"
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing on a cleared screen after $1"
+    sleep 0.3
+    app_ended && fail "the program ended after $1 in the greeting"
+}
+
+end_with_escape() {
+    xdotool key Escape
+    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+}
+
 case $case_name in
 greeting)
     start_xvfb 800x600
     start_app
-    wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
-    main=$found
-    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\""
-    box=$found
+    await_greeting
     # Behind the box the screen is blue with a black edge.
-    screenshot "$work/greeting.png"
-    [[ $(pixel "$work/greeting.png" 20 20) == 0,0,200 ]] ||
-        fail "behind the greeting the screen is $(pixel "$work/greeting.png" 20 20), not blue"
-    [[ $(pixel "$work/greeting.png" 0 0) == 0,0,0 ]] || fail "no black edge at the top left"
-    [[ $(pixel "$work/greeting.png" 799 599) == 0,0,0 ]] || fail "no black edge at the bottom right"
-    xdotool windowfocus "$box" key Return
-    wait_for 5 box_gone "$box" || fail "Return did not close the greeting"
-    wait_for 5 screen0_drawing || fail "screen 0 is not drawing on a cleared screen after the greeting"
-    app_ended && fail "the program ended after the greeting"
-    xdotool windowfocus "$main" key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
-    expect_status 0
+    [[ $(pixel "$work/box.png" 20 20) == 0,0,200 ]] ||
+        fail "behind the greeting the screen is $(pixel "$work/box.png" 20 20), not blue"
+    [[ $(pixel "$work/box.png" 0 0) == 0,0,0 ]] || fail "no black edge at the top left"
+    [[ $(pixel "$work/box.png" 799 599) == 0,0,0 ]] || fail "no black edge at the bottom right"
+    close_greeting_with Return
+    end_with_escape
+    ;;
+greeting-space)
+    start_xvfb 800x600
+    start_app
+    await_greeting
+    close_greeting_with space
+    end_with_escape
+    ;;
+greeting-escape)
+    start_xvfb 800x600
+    start_app
+    await_greeting
+    close_greeting_with Escape
+    end_with_escape
+    ;;
+box-input)
+    start_xvfb 800x600
+    start_app
+    await_greeting
+    find_ok
+    log "OK at $ok_x,$ok_y"
+    # Three keys would bring up screen 3 if they reached the show; clicks outside the box, on
+    # its text and just beside the button.
+    xdotool key a b c
+    xdotool mousemove 30 30 click 1 mousemove 400 "$((ok_y - 60))" click 1 \
+        mousemove "$((ok_x - 45))" "$ok_y" click 1 mousemove 799 599
+    sleep 1
+    box_shown || fail "the greeting closed without its OK"
+    app_ended && fail "the program ended with the greeting open"
+    xdotool mousemove "$ok_x" "$ok_y" click 1 mousemove 799 599
+    wait_for 5 box_gone || fail "a click on OK at $ok_x,$ok_y did not close the greeting"
+    wait_for 5 screen0_drawing || fail "screen 0 is not drawing after OK (the keys went through?)"
+    end_with_escape
     ;;
 keys)
     start_xvfb 800x600
     start_app
-    wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
-    main=$found
-    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\""
-    xdotool windowfocus "$found" key Return
+    await_greeting
+    xdotool key Return
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
     for _ in 1 2 3 4 5; do xdotool windowfocus "$main" key space; done
     # The pictures bring hundreds of colours; the screens before them a few dozen at most.
@@ -103,19 +156,23 @@ keys)
     ;;
 wrong-resolution)
     start_xvfb 1024x768
+    park_pointer 1024 768
     start_app
     wait_for 10 find_cover Velloran 1024x768 || fail "no window \"Velloran\" covering the 1024x768 screen"
-    wait_for 10 find_box "Wrong Resolution" 1024x768 || fail "no box captioned \"Wrong Resolution\""
-    box=$found
+    wait_for 10 box_shown || fail "no box on the 1024x768 screen"
+    [[ $(colours "$work/box.png") == *"(224,52,52)"* ]] || fail "the box shows no error icon"
+    [[ $(pixel "$work/box.png" 20 20) == 0,0,200 ]] ||
+        fail "behind the box the screen is $(pixel "$work/box.png" 20 20), not blue"
     app_ended && fail "the program ended with the box open"
-    xdotool windowfocus "$box" key Return
-    wait_for 5 app_ended || fail "the program did not end after the box was closed"
+    xdotool key Return
+    wait_for 5 app_ended || fail "the program did not end after Return in the box"
     expect_status 0
     ;;
 sigterm)
     start_xvfb 800x600
+    park_pointer 800 600
     start_app
-    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\""
+    wait_for 10 box_shown || fail "no greeting box on the screen"
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program within 2 s"
     expect_status 0
@@ -123,8 +180,8 @@ sigterm)
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
 
     start_app
-    wait_for 10 find_box Velloran 800x600 || fail "no box captioned \"Velloran\" the second time"
-    xdotool windowfocus "$found" key Return
+    wait_for 10 box_shown || fail "no greeting box on the screen the second time"
+    xdotool key Return
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program within 2 s"

@@ -92,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"OutIsAFolder", {"--out", "@dir"}},
         BadArgs{"SheetWithScreen", {"--sheet", "@", "--screen", "2"}},
         BadArgs{"SheetAndOut", {"--sheet", "@", "--out", "@"}},
+        BadArgs{"GreetingWithScreen", {"--greeting", "--screen", "2", "--out", "@"}},
+        BadArgs{"GreetingOnTheSheet", {"--greeting", "--sheet", "@"}},
+        BadArgs{"GreetingTakesNoValue", {"--greeting=1", "--out", "@"}},
         BadArgs{"SheetWithoutFile", {"--sheet"}},
         // Counts: the documented maximum + 1 and the largest 64-bit number (it used to wrap).
         BadArgs{"PassesAboveTheMaximum", {"--passes", "1000000000001", "--out", "@"}},
@@ -183,7 +186,19 @@ INSTANTIATE_TEST_SUITE_P(Random, FramesSeed,
                                            SeededScreen{7, 1}),
                          [](const auto& info) { return "Screen" + std::to_string(info.param.screen); });
 
-TEST_F(Frames, OtherSizeWritesTheScreenBehindTheErrorBoxAndPrintsTheBox)
+// Pixels of the picture in one colour.
+long count(const Png& png, std::uint32_t colour)
+{
+    long n = 0;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) n += png.at(x, y) == colour;
+    return n;
+}
+
+constexpr std::uint32_t kBoxFace = 0xD4D0C8;
+constexpr std::uint32_t kTitleBarDark = 0x0A246A;
+
+TEST_F(Frames, OtherSizeWritesTheErrorBoxOverTheBlueScreenAndPrintsTheBox)
 {
     const fs::path out = dir / "wrong.png";
     const Outcome o = frames({"--size", "1024x768", "--out", out.string()});
@@ -197,6 +212,28 @@ TEST_F(Frames, OtherSizeWritesTheScreenBehindTheErrorBoxAndPrintsTheBox)
     EXPECT_EQ(png->at(0, 0), 0x000000u);
     EXPECT_EQ(png->at(1, 1), kGreetingBlue);
     EXPECT_EQ(png->at(1022, 766), kGreetingBlue);
+    // The box in the middle, with its title bar and the error icon's red.
+    EXPECT_EQ(png->at(512, 384 + 30), kBoxFace);
+    EXPECT_GT(count(*png, kBoxFace), 5000);
+    EXPECT_GT(count(*png, kTitleBarDark), 20);
+    EXPECT_GT(count(*png, 0xE03434), 100);
+}
+
+TEST_F(Frames, GreetingWritesTheGreetingBoxOverTheBlueScreen)
+{
+    const fs::path out = dir / "greeting.png";
+    const Outcome o = frames({"--greeting", "--out", out.string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto png = readPng(out);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 800);
+    EXPECT_EQ(png->height, 600);
+    EXPECT_EQ(png->at(1, 1), kGreetingBlue);
+    EXPECT_EQ(png->at(798, 598), kGreetingBlue);
+    EXPECT_GT(count(*png, kBoxFace), 20000);
+    EXPECT_GT(count(*png, kTitleBarDark), 20);
+    EXPECT_GT(count(*png, 0x3C7CDC), 100);  // the information icon
+    EXPECT_EQ(count(*png, 0xE03434), 0);
 }
 
 // --- install ---

@@ -11,6 +11,7 @@ namespace frames {
 const char kUsage[] =
     "usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
     "       velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
+    "       velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
     "       velloran-frames --sheet FILE.png [--seed S]\n"
     "       velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F]\n"
     "                       [--scale S] [--speed X] [--seed S]\n"
@@ -28,6 +29,7 @@ const char kUsage[] =
     "  --size WxH     the screen's size, 1x1 to 8192x8192 (default 800x600; the program shows\n"
     "                 its error box on any other)\n"
     "  --out FILE     the PNG to write; - is standard output\n"
+    "  --greeting     the greeting box over its screen, as a person sees it\n"
     "  --sheet FILE   all eight screens on one labelled PNG; with --gif (and no FILE) all\n"
     "                 eight, 4 by 2, in the animation\n"
     "  --gif FILE     an animated GIF of the paced show, one frame every 1/F seconds of the\n"
@@ -87,6 +89,7 @@ constexpr Spec kSpecs[] = {
     {"--seconds", Arg::Required}, {"--speed", Arg::Required},  {"--seed", Arg::Required},
     {"--size", Arg::Required},    {"--out", Arg::Required},    {"--sheet", Arg::Optional},
     {"--gif", Arg::Required},     {"--fps", Arg::Required},    {"--scale", Arg::Required},
+    {"--greeting", Arg::None},
 };
 
 const Spec* findSpec(std::string_view name)
@@ -129,6 +132,8 @@ bool apply(std::string_view name, const std::string& value, Options& o, std::str
         if (!parseDecimal(value, 0.1, 1, o.scale)) return refuse("a factor from 0.1 to 1");
     } else if (name == "--paced") {
         o.paced = true;
+    } else if (name == "--greeting") {
+        o.greeting = true;
     } else {  // --out, --gif, --sheet: a file
         if (value.empty()) {
             why = std::string(name) + " needs a file name";
@@ -199,6 +204,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     };
     o.sheet = given("--sheet");
     if (given("--passes") && given("--seconds")) return refuse("give either --passes or --seconds, not both");
+    if (o.greeting) {
+        for (const char* n : {"--screen", "--passes", "--paced", "--seconds", "--speed", "--sheet", "--gif"})
+            if (given(n)) return refuse("--greeting takes only --size, --seed and --out");
+    }
     if (given("--gif")) {
         if (given("--out")) return refuse("give either --out or --gif, not both");
         if (sheetFile) return refuse("with --gif, --sheet takes no file name");

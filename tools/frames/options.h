@@ -26,6 +26,7 @@ struct Options {
     std::int64_t seed = 1;
     gfx::Size size{800, 600};
     bool sheet = false;                   // all eight screens (--sheet, also with --gif)
+    bool greeting = false;                // the greeting box over its screen
     int fps = 25;
     double scale = 1.0;
     std::string out;                      // the file to write ("-": standard output)

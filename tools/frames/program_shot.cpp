@@ -66,9 +66,15 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
     display.virtualClock().setWallTime(plan.seed);
     display.onMessageBox([&](const gfx::MessageBoxRecord& box) {
         if (box.caption != kGreetingCaption) {
-            take(display.screen());
+            take(display.seen());
             taken = true;
             std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+            return gfx::BoxAnswer::Ok;
+        }
+        if (plan.greeting) {
+            take(display.seen());
+            taken = true;
+            display.inputNow(keyDown(VK_ESCAPE));
             return gfx::BoxAnswer::Ok;
         }
         // All keys are waiting before the first pass after the greeting, so that pass already

@@ -15,11 +15,12 @@ struct ShotPlan {
     gfx::Size size{800, 600};
     // Told the passes done on that screen every few passes, when given.
     std::function<void(std::uint64_t)> progress;
+    bool greeting = false;  // the picture is the greeting box over its screen
 };
 
-// Runs the program to its end. `take` gets the screen after the planned passes, or, when the
-// program shows another box than the greeting, while that box is open (its caption and text go
-// to stderr). Returns the program's exit code; `taken` tells whether `take` was called.
+// Runs the program to its end. `take` gets the screen after the planned passes, or, with the box
+// over it as a person sees it, the greeting (if planned) or any other box the program shows (its
+// caption and text go to stderr). Returns the program's exit code; `taken` tells whether `take` was called.
 int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface&)>& take,
                bool& taken);
 

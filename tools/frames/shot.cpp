@@ -65,6 +65,7 @@ int writeShot(const Options& o)
     Progress progress(o.passes, "passes");
     ShotPlan plan{o.screen, o.passes, o.seed, o.size,
                   [&progress](std::uint64_t done) { progress.update(done); }};
+    plan.greeting = o.greeting;
     bool written = false;
     bool writeFailed = false;
     bool taken = false;
