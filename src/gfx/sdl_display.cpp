@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -481,8 +482,11 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
 BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
 {
     // Keys pressed before the box opened are the program's; those pressed while it is open
-    // are the box's.
+    // are the box's. A close request already there ends the program before anyone could
+    // answer the box.
     pump();
+    const auto closing = [](const InputEvent& e) { return e.kind == InputKind::Close; };
+    if (std::any_of(queue_.begin(), queue_.end(), closing)) return BoxAnswer::Ok;
     ModalBox box(request, screen_.size());
     box_ = &box;
     present();
