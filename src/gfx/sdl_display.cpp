@@ -16,7 +16,6 @@
 #include <thread>
 #include <tuple>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>

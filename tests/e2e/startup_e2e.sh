@@ -130,25 +130,23 @@ stopped_signal() {  # stopped_signal SIGNAL STATUS
     expect_status "$2" "SIG$1 while the server does not answer"
 }
 
-# The greeting: a window "Velloran" covering the SIZE screen and the box "Velloran"; Return
-# closes it and screen 0 draws.
+# The greeting: a window "Velloran" covering the SIZE screen with the greeting box drawn in it;
+# Return closes it and screen 0 draws.
 greet() {  # greet SIZE [CHECK]: sets main; CHECK tells that screen 0 draws (screen0_drawing)
     wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
     main=$found
     greet_box "${2:-screen0_drawing}"
 }
-greet_box() {  # greet_box CHECK: the box is the window named Velloran other than main
-    wait_for 10 box_or_ended && ! app_ended || fail "no box captioned \"Velloran\""
-    xdotool windowfocus "$found" key Return
+greet_box() {  # greet_box CHECK: the box is drawn in main
+    wait_for 10 box_or_ended "$info_icon" && ! app_ended || fail "no greeting box on the screen"
+    xdotool windowfocus "$main" key Return
     wait_for 5 "$1" || fail "screen 0 is not drawing after the greeting"
 }
 cover_or_ended() { find_cover Velloran "$1" || app_ended; }
-box_or_ended() { find_other_than "$main" || app_ended; }
-# A mapped window named Velloran other than the window ID; sets found.
-find_other_than() {
-    found=$(windows_named Velloran | awk -v id="$1" '$1 != id { print $1; exit }')
-    [[ -n $found ]]
-}
+# The box is on the screen with the icon whose colour is ICON.
+box_or_ended() { { box_shown && [[ $(colours "$work/box.png") == *"$1"* ]]; } || app_ended; }
+info_icon="(60,124,220)"
+error_icon="(224,52,52)"
 # Screen 0 shown scaled: moon 1's red, no blue of the greeting left.
 screen0_scaled() {
     screenshot "$work/now.png" || return 1
@@ -163,14 +161,12 @@ esc_ends() {  # esc_ends WHAT
     expect_status 0 "$1"
 }
 
-resolution_box_or_ended() { find_box "Wrong Resolution" "$1" || app_ended; }
-
 # The size check refused the screen: the "Wrong Resolution" box over a window covering SIZE.
 wrong_resolution() {  # wrong_resolution SIZE
     wait_for 10 cover_or_ended "$1" && ! app_ended || fail "no window \"Velloran\" covering the $1 screen"
-    wait_for 10 resolution_box_or_ended "$1" && ! app_ended ||
-        fail "no box captioned \"Wrong Resolution\" on the $1 screen"
-    xdotool windowfocus "$found" key Return
+    main=$found
+    wait_for 10 box_or_ended "$error_icon" && ! app_ended || fail "no error box on the $1 screen"
+    xdotool windowfocus "$main" key Return
     await_exit 5 "the Wrong Resolution box closed"
     expect_status 0 "the Wrong Resolution box closed"
 }
