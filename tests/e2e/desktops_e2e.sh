@@ -5,7 +5,8 @@
 #
 # CASE is one of
 #   fit      1920x1080, --fit: the blue greeting inside the centred 1440x1080 area with black bars
-#            beside it, then screen 0 drawn in that area; ESC: status 0
+#            beside it, the greeting box scaled with it and closed by a click on its OK, then
+#            screen 0 drawn in that area; ESC: status 0
 #   window   1920x1080, --window: an 800x600 window, not over the whole screen; screen 0 drawn
 #            in it; the window manager's close request (CLOSE_TOOL) ends it with status 0, and
 #            in a second run ESC does
@@ -45,8 +46,6 @@ start_app() {  # start_app OPTION...
     app_pid=$!
 }
 
-box_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-
 expect_status() {
     wait "$app_pid"
     local status=$?
@@ -57,12 +56,6 @@ expect_status() {
 # The mapped window named Velloran of exactly GEOMETRY's size (WxH), anywhere; sets found.
 find_sized() {
     found=$(windows_named Velloran | awk -v size="$1" 'index($2, size "+") == 1 { print $1; exit }')
-    [[ -n $found ]]
-}
-
-# The greeting: the window named Velloran that is neither of the sizes given; sets found.
-find_greeting() {
-    found=$(windows_named Velloran | awk -v a="$1" -v b="$2" 'index($2, a "+") != 1 && index($2, b "+") != 1 { print $1; exit }')
     [[ -n $found ]]
 }
 
@@ -89,9 +82,9 @@ fit)
     start_app --fit
     wait_for 10 find_cover Velloran 1920x1080 || fail "no window \"Velloran\" covering the screen"
     main=$found
-    wait_for 10 find_greeting 1920x1080 1920x1080 || fail "no greeting box"
-    box=$found
-    screenshot "$work/greeting.png"
+    park_pointer 1920 1080
+    wait_for 10 box_shown || fail "no greeting box"
+    cp "$work/box.png" "$work/greeting.png"
     # 800x600 at 1.8 times: x 240 to 1679, the whole height; the one-pixel black rim is two
     # pixels wide here.
     expect_pixel "$work/greeting.png" 239 540 0,0,0 "left bar"
@@ -102,8 +95,12 @@ fit)
     expect_pixel "$work/greeting.png" 243 3 0,0,200 "inside the area"
     expect_pixel "$work/greeting.png" 1676 1076 0,0,200 "inside the area"
     expect_pixel "$work/greeting.png" 300 540 0,0,200 "inside the area"
-    xdotool windowfocus "$box" key Return
-    wait_for 5 box_gone "$box" || fail "Return did not close the greeting"
+    # The box is scaled with the screen: 1.8 times its width, and a click on its scaled OK
+    # button reaches it.
+    find_ok 1.8
+    ((box_w > 1000)) || fail "the greeting box is $box_w pixels wide, not scaled"
+    xdotool mousemove "$ok_x" "$ok_y" click 1 mousemove 1919 1079
+    wait_for 5 box_gone || fail "a click on OK at $ok_x,$ok_y did not close the greeting"
     wait_for 5 screen0_in 240 0 1680 1080 || fail "screen 0 is not drawn in the centred area"
     expect_pixel "$work/now.png" 100 540 0,0,0 "left bar after the greeting"
     expect_pixel "$work/now.png" 1800 540 0,0,0 "right bar after the greeting"
@@ -119,8 +116,8 @@ window)
         wait_for 10 find_sized 800x600 || fail "no 800x600 window \"Velloran\" ($(windows_named Velloran))"
         main=$found
         find_cover Velloran 1920x1080 && fail "a window covers the screen"
-        wait_for 10 find_greeting 800x600 1920x1080 || fail "no greeting box"
-        xdotool windowfocus "$found" key Return
+        wait_for 10 box_shown || fail "no greeting box"
+        xdotool windowfocus "$main" key Return
         geometry=$(windows_named Velloran | awk -v id="$main" '$1 == id { print $2 }')
         IFS='x+' read -r w h x y <<<"$geometry"
         wait_for 5 screen0_in "$x" "$y" $((x + w)) $((y + h)) || fail "screen 0 is not drawn in the window"
@@ -139,8 +136,8 @@ paced)
     start_app --paced
     wait_for 10 find_cover Velloran 800x600 || fail "no window \"Velloran\" covering the screen"
     main=$found
-    wait_for 10 find_greeting 800x600 800x600 || fail "no greeting box"
-    xdotool windowfocus "$found" key Return
+    wait_for 10 box_shown || fail "no greeting box"
+    xdotool key Return
     wait_for 5 screen0_in 0 0 800 600 || fail "screen 0 is not drawing after the greeting"
     sleep 0.5
     hz=$(getconf CLK_TCK)

@@ -98,14 +98,15 @@ box_shown() {
 
 box_gone() { screenshot "$work/box.png" && [[ $(colours "$work/box.png") != *"(212,208,200)"* ]]; }
 
-# Sets ok_x and ok_y to the middle of the box's OK button, from the last box_shown screenshot:
-# the box is the bounding box of its face colour, the button is centred 15 pixels above its
-# bottom edge and 23 high.
-find_ok() {
+# Sets ok_x and ok_y to the middle of the box's OK button and box_w to the box's width, from the
+# last box_shown screenshot: the box is the bounding box of its face colour, the button is
+# centred, 15 pixels above the box's bottom edge and 23 high, times SCALE (1) on a scaled screen.
+find_ok() {  # find_ok [SCALE]
     local w h x y
     IFS='x+' read -r w h x y < <(convert "$work/box.png" -fill black +opaque 'rgb(212,208,200)' -format '%@' info:)
+    box_w=$w
     ok_x=$((x + (w + 1) / 2))
-    ok_y=$((y + h + 1 - 15 - 12))
+    ok_y=$(awk -v b="$((y + h + 1))" -v s="${1:-1}" 'BEGIN { printf "%d", b - 26.5 * s }')
 }
 
 # The pointer in the screen's bottom right corner, away from the box.
