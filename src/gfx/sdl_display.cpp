@@ -426,7 +426,7 @@ void SdlDisplay::pump()
 
 std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
 {
-    if (foreign_ && sdl::foreignWindowGone(&event)) return;  // pump() says so
+    if (foreign_ && sdl::foreignWindowGone(&event)) return std::nullopt;  // pump() says so
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         if (presenter_) presenter_->invalidate();
@@ -493,6 +493,12 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
         SDL_Event event;
         // A bounded wait, so that nothing but an event decides how long the box stays.
         if (SDL_WaitEventTimeout(&event, 250) != 1) continue;
+        if (foreign_ && !closeAsked_ && sdl::foreignWindowGone(&event)) {
+            // The owner destroyed the window: as a close request.
+            closeAsked_ = true;
+            queue_.push_back(InputEvent{.kind = InputKind::Close});
+            break;
+        }
         const auto input = translate(event);
         if (!input) continue;
         const BoxStep step = box.handle(*input);
