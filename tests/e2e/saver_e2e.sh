@@ -16,7 +16,8 @@
 #                  second of sleep: status 0 at once, the window left as it was
 #   starting       SIGTERM while the program waits for a stopped server's answer: status 0
 #   root           --root without the daemon: screen 0 on the root window, no window of its own
-#   no-window      --window-id of a window that is not there: status 1, one line saying so
+#   no-window      --window-id of a window that is not there, or --root with an
+#                  XSCREENSAVER_WINDOW that is no window id: status 1, one line saying so
 #   server-gone    the X server killed under --window-id: the program ends within 1 s, quietly
 # Every timing is printed ("figure: ..."). Exit status 0 on success, 77 when a needed tool is
 # missing (CTest reports a skip), 1 on failure; failures leave a screenshot and the program's
@@ -303,6 +304,13 @@ no-window)
     [[ $status == 1 ]] || fail "exit status $status, wanted 1"
     [[ $(wc -l <"$work/stderr") == 1 ]] || fail "stderr is not one line: $(cat "$work/stderr")"
     grep -q '^velloran: .*0x1fffff0' "$work/stderr" || fail "stderr does not name the window: $(cat "$work/stderr")"
+    start=$(now_ms)
+    XSCREENSAVER_WINDOW=window start_app --root
+    await_exit 5 "$start" "XSCREENSAVER_WINDOW=window"
+    [[ $status == 1 ]] || fail "exit status $status, wanted 1"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "stderr is not one line: $(cat "$work/stderr")"
+    grep -q '^velloran: XSCREENSAVER_WINDOW .*"window"' "$work/stderr" ||
+        fail "stderr does not name the variable: $(cat "$work/stderr")"
     ;;
 server-gone)
     start_xvfb 800x600
