@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up for a Debian 12 machine, as root or through sudo:
-#   bash tools/setup.sh run    installs what is missing, builds and starts the show
-#   bash tools/setup.sh test   installs what is missing, builds and runs the whole test suite
+#   bash tools/setup.sh run    installs what is missing, builds (in build-run/) and starts the show
+#                              as velloran --fit --paced
+#   bash tools/setup.sh test   installs what is missing, builds (in build/) and runs the whole test
+#                              suite
 #   bash tools/setup.sh deb    installs what is missing and builds the Debian packages into out/
 #   bash tools/setup.sh web    installs what is missing, builds the page and serves it on
 #                              http://127.0.0.1:8000/
@@ -12,8 +14,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-randr0-dev
                 libxcb-xinerama0-dev libpng-dev googletest libgtest-dev libbenchmark-dev libcairo2-dev
-                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev)
-run_packages=(x11-utils xserver-xephyr)
+                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev help2man)
+run_packages=()
 test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
@@ -49,48 +51,25 @@ build_web() {
     cmake --build "$top/build-web" --parallel
 }
 
-screen_size() {
-    xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}'
-}
-
-run_show() {
-    local velloran="$top/build/src/velloran"
+# The show needs a desktop to show on: say so before a minute of building, not after.
+need_display() {
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-        echo "setup: there is no graphical display here (DISPLAY is not set)."
-        echo "setup: start the show from a terminal on your desktop, or see what it shows with"
-        echo "       $top/build/tools/frames/velloran-frames --sheet screens.png"
+        echo "setup: there is no graphical display here (neither DISPLAY nor WAYLAND_DISPLAY is set)."
+        echo "setup: start the show from a terminal on your desktop; without one, see what it shows with"
+        echo "       bash tools/setup.sh test && build/tools/frames/velloran-frames --sheet screens.png"
         exit 1
     fi
-    local size
-    size=$(screen_size || true)
-    if [ -n "$size" ] && [ "$size" != "800x600" ]; then
-        echo "setup: this screen is $size; Velloran runs only on an 800x600 screen and will say so."
-        if command -v Xephyr >/dev/null 2>&1 && [ -t 0 ]; then
-            read -r -p "setup: run it in a nested 800x600 X server instead? [Y/n] " answer
-            case "${answer:-y}" in
-                [nN]*) ;;
-                *)
-                    local n=42
-                    while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-                    Xephyr ":$n" -screen 800x600 -title "Velloran (800x600)" -nolisten tcp >/dev/null 2>&1 &
-                    local xephyr=$!
-                    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-                    local status=0
-                    DISPLAY=":$n" "$velloran" || status=$?
-                    kill "$xephyr" 2>/dev/null || true
-                    exit "$status"
-                    ;;
-            esac
-        fi
-    fi
-    exec "$velloran"
 }
 
 case "$mode" in
     run)
+        need_display
         install_missing "${build_packages[@]}" "${run_packages[@]}"
-        configure_and_build "$top/build" Release
-        run_show
+        # A folder of its own: the tests' build (build/) has another build type, and sharing
+        # one would rebuild everything at each switch.
+        configure_and_build "$top/build-run" Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
+        # Fitted to the desktop, whatever its size, at a pace a person can follow.
+        exec "$top/build-run/src/velloran" --fit --paced
         ;;
     test)
         install_missing "${build_packages[@]}" "${test_packages[@]}" "${deb_packages[@]}" \

@@ -102,6 +102,7 @@ private:
     Placement placement_ = Placement::Desktop;
     bool foreign_ = false;     // drawing into a window that is not ours, scaled as --fit
     bool closeAsked_ = false;  // the foreign window went: one close request
+    SdlPresentStats* stats_ = nullptr;
     SDL_Window* window_ = nullptr;
     std::optional<sdl::WindowPresenter> presenter_;
     Surface screen_;
@@ -339,6 +340,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     // The window before any message box. Hidden until the program shows its window.
     xScreen_ = onX ? x->number : 0;
     placement_ = foreign_ ? Placement::Fit : options.placement;
+    stats_ = options.stats;
     if (foreign_) {
         const std::optional<unsigned long> id =
             options.into->root ? sdl::rootTarget(whyNot) : options.into->id;
@@ -383,6 +385,10 @@ const Surface& SdlDisplay::picture()
 void SdlDisplay::present()
 {
     if (presenter_) presenter_->present(picture());
+    if (stats_) {
+        ++stats_->presents;
+        stats_->sent = presenter_ ? presenter_->sent() : 0;
+    }
     nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
 }
 

@@ -2,6 +2,7 @@
 // display's .cpp files.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ struct ForeignWindow {
     unsigned long id = 0;  // --window-id, when not root
 };
 
+// What the display's presents did, for benchmarks; counted while the display lives.
+struct SdlPresentStats {
+    std::uint64_t presents = 0;  // presents asked for
+    std::uint64_t sent = 0;      // those that found changed pixels and sent them to the window
+};
+
 struct SdlDisplayOptions {
     std::optional<int> head;  // which head of the desktop; the primary one when not given
     // Desktop: full screen, the program's screen as large as the head (the original).
@@ -25,6 +32,7 @@ struct SdlDisplayOptions {
     Placement placement = Placement::Desktop;
     // Draw into this window instead, the show's 800x600 screen scaled to it.
     std::optional<ForeignWindow> into;
+    SdlPresentStats* stats = nullptr;  // counted into when given
 };
 
 // Opens a head of the desktop (the primary one unless told) with a hidden window covering it;

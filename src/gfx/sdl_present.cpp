@@ -59,6 +59,7 @@ bool WindowPresenter::present(const Surface& picture)
         SDL_BlitSurface(staging_, &changed, window, &to);
     }
     everything_ = false;
+    ++sent_;
     return SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0;
 }
 

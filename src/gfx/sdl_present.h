@@ -3,6 +3,7 @@
 // and sent to the server (what keeps a paced show idle on a large screen).
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "gfx/scaler.h"
@@ -29,6 +30,8 @@ public:
     // The picture pixel under window position (x, y), for the mouse.
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const { return scaler_.toPicture(x, y); }
     [[nodiscard]] const Rect& fit() const { return scaler_.fit(); }
+    // Presents that sent pixels to the window.
+    [[nodiscard]] std::uint64_t sent() const { return sent_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -36,6 +39,7 @@ private:
     Scaler scaler_;
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels when the window's are of another format
     bool everything_ = true;
+    std::uint64_t sent_ = 0;
 };
 
 }  // namespace gfx::sdl

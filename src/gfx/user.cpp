@@ -67,8 +67,8 @@ Windowing& state()
 }
 
 // The current display, with what was drawn made visible: the thread is about to block (a
-// sleep or a message box; waits are waitOn's), and what the user sees during the pause must
-// be what was drawn before it.
+// message box; waits are waitOn's, sleeps Sleep's), and what the user sees during the pause
+// must be what was drawn before it.
 Display* presentedDisplay()
 {
     Display* d = currentDisplay();
@@ -593,7 +593,12 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCTSTR name)
 
 void Sleep(DWORD ms)
 {
-    if (Display* d = presentedDisplay()) d->clock().sleep(ms);
+    Display* d = currentDisplay();
+    if (!d) return;
+    // As before a wait: a sleep that ends before the display's next frame leaves the present to
+    // that frame (a step that sleeps 5 ms would otherwise present 200 times a second).
+    if (ms >= d->msUntilFrame()) d->present();
+    d->clock().sleep(ms);
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(now()); }

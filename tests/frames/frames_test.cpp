@@ -238,7 +238,7 @@ TEST_F(Frames, GreetingWritesTheGreetingBoxOverTheBlueScreen)
 
 // --- install ---
 
-TEST_F(Frames, InstallPutsBinariesDesktopEntryAndIconsFromResource102)
+TEST_F(Frames, InstallPutsBinariesDesktopEntryManualPagesAndIconsFromResource102)
 {
     const Outcome o = runProgram(VELLORAN_CMAKE, {"--install", VELLORAN_BUILD_DIR, "--prefix", dir.string()});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -253,13 +253,22 @@ TEST_F(Frames, InstallPutsBinariesDesktopEntryAndIconsFromResource102)
     EXPECT_EQ(lines.front(), "[Desktop Entry]");
     const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
     EXPECT_TRUE(has("Type=Application"));
-    EXPECT_TRUE(has("Exec=velloran"));
+    // The launcher fits the show to the desktop and paces it; the bare command is the original.
+    EXPECT_TRUE(has("Exec=velloran --fit --paced"));
     EXPECT_TRUE(has("Icon=velloran"));
     const auto categories = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Categories=", 0) == 0; });
     ASSERT_NE(categories, lines.end());
     EXPECT_TRUE(categories->find("Screensaver;") != std::string::npos ||
                 categories->find("Amusement;") != std::string::npos)
         << *categories;
+
+    // The manual pages, made from the programs' --help.
+    for (const char* page : {"share/man/man6/velloran.6", "share/man/man1/velloran-frames.1"}) {
+        const std::string text = slurp(dir / page);
+        EXPECT_NE(text.find(".TH VELLORAN"), std::string::npos) << page;
+        EXPECT_NE(text.find("\\fB\\-\\-speed\\fR"), std::string::npos) << page;
+    }
+    EXPECT_NE(slurp(dir / "share/man/man6/velloran.6").find("\\fB\\-\\-fit\\fR"), std::string::npos);
 
     const gfx::ResourceEntry* icon = gfx::findResource(102, gfx::ResourceType::Icon);
     ASSERT_NE(icon, nullptr);

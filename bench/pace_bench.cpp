@@ -1,0 +1,183 @@
+// The paced show on the real screen, as `velloran --fit --paced` runs it: for each screen, over
+// a few seconds of wall time, its idle passes a second, the presents asked for and those that
+// sent pixels, and the processor time of the whole process. One benchmark iteration is one such
+// run; the greeting is answered at once. Run by tools/pace_bench.sh on an 800x600 and a
+// 1920x1080 Xvfb, or by hand:
+//   Xvfb :91 -screen 0 1920x1080x24 -nolisten tcp &  DISPLAY=:91 build/bench/velloran_pace_bench
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/screenapp.h"
+#include "gfx/sdl_display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double processorSeconds()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+struct Reading {
+    Clock::time_point when;
+    std::uint64_t passes = 0;
+    gfx::SdlPresentStats presents;
+    double cpu = 0;
+};
+
+// The SDL display with the greeting answered, `screen` keys pressed after it; readings taken
+// `settle` after the greeting and `span` later, then ESC.
+class PacedRun final : public gfx::Display {
+public:
+    PacedRun(gfx::Display& real, const gfx::SdlPresentStats& stats, int screen)
+        : real_(real), stats_(stats), screen_(screen) {}
+
+    Reading from;
+    Reading to;
+    static constexpr std::chrono::milliseconds kSettle{700};
+    static constexpr std::chrono::milliseconds kSpan{3000};
+
+    [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
+    gfx::Surface& screen() override { return real_.screen(); }
+    void present() override { real_.present(); }
+    [[nodiscard]] std::uint32_t msUntilFrame() const override { return real_.msUntilFrame(); }
+    void idle() override
+    {
+        real_.idle();
+        ++passes_;
+        check();
+    }
+    bool pollInput(gfx::InputEvent& out) override
+    {
+        check();
+        if (!injected_.empty()) {
+            out = injected_.front();
+            injected_.pop_front();
+            return true;
+        }
+        gfx::InputEvent ignored;
+        while (real_.pollInput(ignored)) {}  // the run is unattended
+        return false;
+    }
+    void waitInput(std::uint32_t maxMs) override { real_.waitInput(maxMs); }
+    gfx::BoxAnswer messageBox(const gfx::BoxRequest&) override
+    {
+        gfx::InputEvent key;
+        key.vk = ' ';
+        for (int i = 0; i < screen_; ++i) injected_.push_back(key);
+        greeted_ = Clock::now();
+        answered_ = true;
+        return gfx::BoxAnswer::Ok;
+    }
+    void showCursor(bool shown) override { real_.showCursor(shown); }
+    void windowShown(const gfx::WindowInfo& info) override { real_.windowShown(info); }
+    void windowDestroyed() override { real_.windowDestroyed(); }
+    gfx::Clock& clock() override { return real_.clock(); }
+
+private:
+    [[nodiscard]] Reading read() const { return {Clock::now(), passes_, stats_, processorSeconds()}; }
+    void check()
+    {
+        if (!answered_ || done_) return;
+        const auto now = Clock::now();
+        if (!started_ && now - greeted_ >= kSettle) {
+            from = read();
+            started_ = true;
+        } else if (started_ && now - from.when >= kSpan) {
+            to = read();
+            done_ = true;
+            gfx::InputEvent esc;
+            esc.vk = VK_ESCAPE;
+            injected_.push_back(esc);
+        }
+    }
+
+    gfx::Display& real_;
+    const gfx::SdlPresentStats& stats_;
+    int screen_;
+    std::deque<gfx::InputEvent> injected_;
+    std::uint64_t passes_ = 0;
+    Clock::time_point greeted_;
+    bool answered_ = false;
+    bool started_ = false;
+    bool done_ = false;
+};
+
+gfx::SdlPresentStats g_stats;
+
+gfx::Display* fittedDisplay(std::string& whyNot)
+{
+    static std::unique_ptr<gfx::Display> real;
+    if (!real) {
+        gfx::SdlDisplayOptions options;
+        options.placement = gfx::SdlDisplayOptions::Placement::Fit;
+        options.stats = &g_stats;
+        real = gfx::openSdlDisplay(whyNot, options);
+    }
+    return real.get();
+}
+
+void BM_PacedScreen(benchmark::State& state)
+{
+    std::string whyNot;
+    gfx::Display* real = fittedDisplay(whyNot);
+    if (!real) {
+        state.SkipWithError(("cannot open the display: " + whyNot).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        PacedRun run(*real, g_stats, static_cast<int>(state.range(0)));
+        gfx::setProgramArguments({"--paced"});
+        gfx::installDisplay(&run);
+        AfxWinMain();
+        gfx::installDisplay(nullptr);
+        const double seconds = std::chrono::duration<double>(run.to.when - run.from.when).count();
+        state.SetIterationTime(seconds);
+        if (seconds <= 0) {
+            state.SkipWithError("the run ended before it was measured");
+            return;
+        }
+        state.counters["passes_per_s"] = static_cast<double>(run.to.passes - run.from.passes) / seconds;
+        state.counters["presents_per_s"] = static_cast<double>(run.to.presents.presents - run.from.presents.presents) / seconds;
+        state.counters["sent_per_s"] = static_cast<double>(run.to.presents.sent - run.from.presents.sent) / seconds;
+        state.counters["cpu_percent"] = 100 * (run.to.cpu - run.from.cpu) / seconds;
+    }
+}
+BENCHMARK(BM_PacedScreen)->DenseRange(0, 7)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// One present of a wholly changed picture on the fitted display: compare, copy, scale to the
+// head (1440x1080 on a 1920x1080 one) and send.
+void BM_ScaledPresent(benchmark::State& state)
+{
+    std::string whyNot;
+    gfx::Display* real = fittedDisplay(whyNot);
+    if (!real) {
+        state.SkipWithError(("cannot open the display: " + whyNot).c_str());
+        return;
+    }
+    gfx::WindowInfo info;
+    info.title = "Velloran";
+    real->windowShown(info);
+    gfx::Pixel colour = 0x000000C8;
+    for (auto _ : state) {
+        state.PauseTiming();
+        colour ^= 0x00FF00FF;
+        real->screen().fill(colour);
+        state.ResumeTiming();
+        real->present();
+    }
+    real->windowDestroyed();
+}
+BENCHMARK(BM_ScaledPresent)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
