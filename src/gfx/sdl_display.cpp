@@ -74,7 +74,7 @@ public:
     [[nodiscard]] std::uint32_t msUntilFrame() const override;
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
-    BoxAnswer messageBox(const BoxRequest& spec) override;
+    BoxAnswer messageBox(const BoxRequest& request) override;
     void showCursor(bool shown) override
     {
         if (!foreign_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
@@ -337,7 +337,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     frameTicks_ = freq / static_cast<std::uint64_t>(hz);
     pumpTicks_ = freq / 1000;
 
-    // The window before any message box. Hidden until the program shows its window.
+    // Hidden until the program shows its window.
     xScreen_ = onX ? x->number : 0;
     placement_ = foreign_ ? Placement::Fit : options.placement;
     stats_ = options.stats;
