@@ -23,7 +23,9 @@ void complain(const std::string& what)
 constexpr const char kUsage[] =
     "usage: node --no-experimental-fetch velloran-frames.js [--screen N] [--passes P] [--seed S]\n"
     "       --out FILE.png\n"
-    "Screen N (0-7) after P idle passes, time() being S, as the native velloran-frames makes it.\n";
+    "       node --no-experimental-fetch velloran-frames.js --greeting [--seed S] --out FILE.png\n"
+    "Screen N (0-7) after P idle passes, or the greeting box over its screen, time() being S,\n"
+    "as the native velloran-frames makes it.\n";
 
 struct Options {
     frames::ShotPlan plan;
@@ -38,17 +40,21 @@ bool parseNumber(std::string_view text, T& value)
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The native tool's single-screen options, each followed by its value.
+// The native tool's single-screen options, each but --greeting followed by its value.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& why)
 {
     Options o;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
+        if (name == "--greeting") {
+            o.plan.greeting = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             why = name + " needs a value";
             return std::nullopt;
         }
-        const std::string& value = args[i + 1];
+        const std::string& value = args[++i];
         bool ok = true;
         if (name == "--screen") ok = parseNumber(value, o.plan.screen) && o.plan.screen <= 7;
         else if (name == "--passes") ok = parseNumber(value, o.plan.passes);

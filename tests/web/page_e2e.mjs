@@ -1,13 +1,15 @@
 // The page in headless Chromium, as a person uses it: the greeting with its box, Return, the
 // screens by key, ESC and the page's offer to start again. Reads the canvas's own pixels.
-//   node page_e2e.mjs CHROMIUM PAGE_DIR ARTEFACTS CASE
+//   node page_e2e.mjs CHROMIUM PAGE_DIR ARTEFACTS CASE [NATIVE_FRAMES]
 // A failing case leaves a screenshot of the page in ARTEFACTS.
-import {mkdirSync, writeFileSync} from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
 import {Browser, serve, waitFor} from './browser.mjs';
 
-const [chromium, pageDir, artefacts, caseName] = process.argv.slice(2);
+const [chromium, pageDir, artefacts, caseName, nativeFrames] = process.argv.slice(2);
 
 class Failure extends Error {}
 const fail = (why) => { throw new Failure(why); };
@@ -158,6 +160,31 @@ const cases = {
     if (!await waitFor(5, () => screen0Drawing(page)))
       fail('a click on OK did not close the greeting the second time, or screen 0 is not drawing');
   },
+};
+
+// The greeting on the page's canvas, box and all, is the native velloran-frames --greeting
+// picture pixel for pixel.
+cases['greeting-picture'] = async (page, loaded) => {
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  void loaded;
+  const work = mkdtempSync(join(tmpdir(), 'velloran-greeting-'));
+  try {
+    const png = await page.evaluate(`${kCanvas}.toDataURL('image/png')`);
+    writeFileSync(join(work, 'page.png'), Buffer.from(png.split(',')[1], 'base64'));
+    execFileSync(nativeFrames, ['--greeting', '--out', join(work, 'native.png')]);
+    // compare says how many pixels differ on its standard error.
+    const compared = spawnSync('compare', ['-metric', 'AE', join(work, 'page.png'),
+                                           join(work, 'native.png'), join(work, 'diff.png')]);
+    const differing = String(compared.stderr || compared.error);
+    if (compared.status !== 0 || differing.trim() !== '0') {
+      for (const f of ['page.png', 'native.png', 'diff.png'])
+        execFileSync('cp', [join(work, f), join(artefacts, `web-greeting-${f}`)]);
+      fail(`the page's greeting differs from the native one in ${differing.trim()} pixels ` +
+           `(web-greeting-*.png kept)`);
+    }
+  } finally {
+    rmSync(work, {recursive: true, force: true});
+  }
 };
 
 // ?bench: the page measures screen 4's pass and says the median (kept running so that it cannot
