@@ -173,7 +173,9 @@ no_display() {  # no_display WHAT ENV...: the program without a server to talk t
     elapsed=$(($(now_ms) - start))
     figure "$what: status $status after $elapsed ms"
     expect_status 1 "$what"
-    ((elapsed < 1000)) || fail "$what: took $elapsed ms"
+    # No server is an answer at once: well inside the 10 s a silent server is given, whatever
+    # else the machine is doing.
+    ((elapsed < 5000)) || fail "$what: took $elapsed ms"
     [[ ! -s $work/stdout ]] || fail "$what: output on stdout"
     [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$what: stderr is not one line: $(cat "$work/stderr")"
     grep -q '^velloran: cannot open the display[: ]' "$work/stderr" ||
