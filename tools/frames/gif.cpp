@@ -28,14 +28,15 @@ struct Timing {
     std::size_t count;
     std::uint64_t fps;
 
-    [[nodiscard]] static std::uint64_t rounded(std::uint64_t k, std::uint64_t unit, std::uint64_t fps)
+    // k / fps in `unit`s a second, to the nearest.
+    [[nodiscard]] std::uint64_t rounded(std::uint64_t k, std::uint64_t unit) const
     {
         return (k * unit * 2 + fps) / (2 * fps);
     }
-    [[nodiscard]] std::uint64_t momentMs(std::size_t i) const { return rounded(i + 1, 1000, fps); }
+    [[nodiscard]] std::uint64_t momentMs(std::size_t i) const { return rounded(i + 1, 1000); }
     [[nodiscard]] int delayCs(std::size_t i) const
     {
-        return static_cast<int>(rounded(i + 2, 100, fps) - rounded(i + 1, 100, fps));
+        return static_cast<int>(rounded(i + 2, 100) - rounded(i + 1, 100));
     }
 };
 
