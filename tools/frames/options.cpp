@@ -9,7 +9,7 @@
 namespace frames {
 
 const char kUsage[] =
-    "usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
+    "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
     "       velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
     "       velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
     "       velloran-frames --sheet FILE.png [--seed S]\n"
