@@ -10,11 +10,10 @@ namespace frames {
 
 const char kUsage[] =
     "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
-    "       velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
-    "       velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
-    "       velloran-frames --sheet FILE.png [--seed S]\n"
-    "       velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F]\n"
-    "                       [--scale S] [--speed X] [--seed S]\n"
+    "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
+    "  or:  velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
+    "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
+    "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"
     "Runs the show on a screen in memory and writes what it shows: one screen as a PNG, all\n"
     "eight on one labelled sheet, or the paced show as a looping animated GIF.\n"
     "\n"
