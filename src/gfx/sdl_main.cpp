@@ -1,6 +1,8 @@
 // The entry of the velloran binary: the command line, the real screen, then the platform's
 // start-up.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,14 @@ int main(int argc, char** argv)
     if (line->action != gfx::CommandLine::Action::Run) {
         const std::string text = line->action == gfx::CommandLine::Action::Help ? gfx::usageText()
                                                                                  : gfx::versionText();
-        std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        // A full disk or a closed pipe is said, not taken as done (SIGPIPE is ignored).
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "velloran: cannot write the %s: %s\n",
+                         line->action == gfx::CommandLine::Action::Help ? "help" : "version",
+                         std::strerror(errno));
+            return 1;
+        }
+        return 0;
     }
 
     const gfx::ShowOptions& options = line->options;

@@ -44,6 +44,12 @@ while read -r arg; do
                 fail "--version printed '$(cat "$work/out")', wanted 'velloran $version'"
             ;;
     esac
+    # Where the text cannot be written: said in one line, status 1.
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$velloran" "$arg" >/dev/full 2>"$work/err" </dev/null
+    status=$?
+    [[ $status == 1 ]] || fail "$arg >/dev/full: status $status, wanted 1"
+    [[ $(lines "$work/err") == 1 ]] && grep -q "^velloran: cannot write the ${arg#--}: No space left on device$" "$work/err" ||
+        fail "$arg >/dev/full: stderr does not say so: $(cat "$work/err")"
 done <<'CASES'
 --help
 --version
