@@ -32,6 +32,7 @@
 #include "gfx/sdl_keys.h"
 #include "gfx/sdl_present.h"
 #include "gfx/sdl_startup.h"
+#include "gfx/sdl_x11_lost.h"
 #include "gfx/sdl_x11_window.h"
 
 namespace gfx {
@@ -313,6 +314,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     }
     const std::string displayName = name == "x11" && x ? x->display : std::string("Wayland");
     const bool onX = name == "x11" && x;
+    if (name == "x11") sdl::reportLostConnectionInOneLine();
     auto fail = [&](std::string_view what) {
         whyNot = "cannot open the display " + displayName + ": " + std::string(what) + ": " +
                  sdlError();

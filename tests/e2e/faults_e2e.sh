@@ -9,7 +9,7 @@
 #   no-display-unset     DISPLAY unset: one line on stderr, status 1, within a second
 #   no-display-absent    DISPLAY names a server that is not there: the same
 #   server-killed        the X server killed while screen 0 draws: the program ends within 2 s,
-#                        status 1 to 125 (no signal, no core), one line on stderr
+#                        status 1 to 125 (no signal, no core), one line on stderr that says so
 #   server-killed-asleep the same while screen 7 sleeps its second
 #   server-killed-box    the same while the greeting box is open
 #   wm-close             a window manager's close request (WM_DELETE_WINDOW) while drawing:
@@ -184,7 +184,7 @@ no_display() {  # no_display WHAT ENV...: the program without a server to talk t
 }
 
 server_killed() {  # server_killed WHAT: kills Xvfb, checks how the program ends
-    local start
+    local start display=$DISPLAY
     start=$(now_ms)
     kill -KILL "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null
@@ -193,6 +193,9 @@ server_killed() {  # server_killed WHAT: kills Xvfb, checks how the program ends
     ((status >= 1 && status <= 125)) || fail "$1: exit status $status (a signal or no failure)"
     [[ -z $(find "$work" -maxdepth 1 -name 'core*') ]] || fail "$1: a core file was left"
     [[ $(wc -l <"$work/stderr") == 1 ]] || fail "$1: stderr is not one line: $(cat "$work/stderr")"
+    # The same line whether a read or a write of the program's noticed first.
+    grep -qx "velloran: lost the connection to the display $display" "$work/stderr" ||
+        fail "$1: stderr does not say so: $(cat "$work/stderr")"
     log "$1: stderr: $(cat "$work/stderr")"
 }
 
