@@ -147,13 +147,20 @@ cover_or_ended() { find_cover Velloran "$1" || app_ended; }
 box_or_ended() { { box_shown && [[ $(colours "$work/box.png") == *"$1"* ]]; } || app_ended; }
 info_icon="(60,124,220)"
 error_icon="(224,52,52)"
-# Screen 0 shown scaled: moon 1's red, no blue of the greeting left.
-screen0_scaled() {
+# Screen 0 shown in the area X,Y WxH of the screen, maybe scaled (and filtered): black where no
+# trail reaches (beside the orbits, midway up, as screen0_drawing looks), and moon 1's red (near
+# enough, as filtering blends it) somewhere.
+screen0_in() {  # screen0_in X Y W H
     screenshot "$work/now.png" || return 1
-    local c
-    c=$(colours "$work/now.png")
-    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
+    local x
+    for x in 20 100 700 780; do
+        [[ $(pixel "$work/now.png" $(($1 + x * $3 / 800)) $(($2 + $4 / 2))) == 0,0,0 ]] || return 1
+    done
+    [[ $(convert "$work/now.png" -crop "$3x$4+$1+$2" -fuzz 25% -fill white -opaque red \
+        -fill black +opaque white -format '%[fx:maxima]' info:) != 0 ]]
 }
+screen0_fills_1024x768() { screen0_in 0 0 1024 768; }
+screen0_in_the_window() { screen0_in 112 84 800 600; }
 
 esc_ends() {  # esc_ends WHAT
     xdotool windowfocus "$main" key Escape
@@ -236,7 +243,7 @@ x-screen)
     start_app
     wrong_resolution 1024x768
     start_app_with --fit
-    greet 1024x768 screen0_scaled
+    greet 1024x768 screen0_fills_1024x768
     esc_ends "ESC with --fit on screen 1"
     ;;
 heads)
@@ -250,13 +257,13 @@ heads)
 
     # Scaled, the second head is fine: covered by --fit, the window of --window in its middle.
     start_app_with --fit --display 1
-    greet 1024x768 screen0_scaled
+    greet 1024x768 screen0_fills_1024x768
     esc_ends "ESC with --fit on the second head"
 
     start_app_with --window --display 1
     wait_for 10 find_window_at 800x600+112+84 || fail "no 800x600 window in the middle of the second head ($(windows_named Velloran))"
     main=$found
-    greet_box screen0_scaled
+    greet_box screen0_in_the_window
     esc_ends "ESC with --window on the second head"
 
     start_app_with --display 2
