@@ -1,5 +1,6 @@
 // The backend interface: a screen to draw into, input, modal message boxes, the cursor and a
-// clock. One implementation talks to a real screen (SDL2); the headless one scripts a run.
+// clock. The SDL display talks to a real screen, the page's to a browser canvas; the headless
+// one scripts a run.
 #pragma once
 
 #include <cstdint>

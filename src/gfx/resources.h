@@ -1,5 +1,5 @@
 // Resources embedded in the binary by numeric id: the pictures and the icon. The build turns
-// res/manifest.txt into a table (embeddedResources); decoding goes through SDL2's BMP reader.
+// res/manifest.txt into a table (embeddedResources); decoding goes through stb_image's BMP reader.
 #pragma once
 
 #include <cstddef>
