@@ -76,6 +76,15 @@ Display* presentedDisplay()
     return d;
 }
 
+// What was drawn shows during a wait that reaches the display's next frame; a shorter one
+// (between two paced passes) leaves the present to that frame, or a paced show would present
+// on every pass.
+void waitOn(Display& d, std::uint32_t maxMs)
+{
+    if (maxMs == UINT32_MAX || maxMs >= d.msUntilFrame()) d.present();
+    d.waitInput(maxMs);
+}
+
 HWND toHwnd(HandleBits bits) { return reinterpret_cast<HWND>(bits); }
 HandleBits bitsOf(HWND hwnd) { return reinterpret_cast<HandleBits>(hwnd); }
 
@@ -432,15 +441,6 @@ std::uint32_t untilNextTimer(std::uint32_t limit)
         wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, left));
     }
     return wait;
-}
-
-// What was drawn shows during a wait that reaches the display's next frame; a shorter one
-// (between two paced passes) leaves the present to that frame, or a paced show would present
-// on every pass.
-void waitOn(Display& d, std::uint32_t maxMs)
-{
-    if (maxMs == UINT32_MAX || maxMs >= d.msUntilFrame()) d.present();
-    d.waitInput(maxMs);
 }
 }  // namespace
 
