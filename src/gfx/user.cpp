@@ -66,22 +66,19 @@ Windowing& state()
     return w;
 }
 
-// The current display, with what was drawn made visible: the thread is about to block (a
-// message box; waits are waitOn's, sleeps Sleep's), and what the user sees during the pause
-// must be what was drawn before it.
-Display* presentedDisplay()
+// Before the only thread blocks for up to `ms` (UINT32_MAX: until something happens), what was
+// drawn is made visible, so that it is what the user sees during the pause. A block that ends
+// before the display's next frame leaves the present to that frame: a paced show waits between
+// passes, and a step may sleep a few milliseconds, and either would otherwise present on every
+// pass.
+void presentBeforeBlocking(Display& d, std::uint32_t ms)
 {
-    Display* d = currentDisplay();
-    if (d) d->present();
-    return d;
+    if (ms == UINT32_MAX || ms >= d.msUntilFrame()) d.present();
 }
 
-// What was drawn shows during a wait that reaches the display's next frame; a shorter one
-// (between two paced passes) leaves the present to that frame, or a paced show would present
-// on every pass.
 void waitOn(Display& d, std::uint32_t maxMs)
 {
-    if (maxMs == UINT32_MAX || maxMs >= d.msUntilFrame()) d.present();
+    presentBeforeBlocking(d, maxMs);
     d.waitInput(maxMs);
 }
 
@@ -538,10 +535,11 @@ int MessageBox(HWND /*owner*/, LPCTSTR text, LPCTSTR caption, UINT type)
     Display* d = currentDisplay();
     if (!d) return 0;
     const BoxRequest box{.text = text ? text : "",
-                             .caption = caption ? caption : "Error",
-                             .icon = boxIcon(type),
-                             .buttons = BoxButtons::Ok};
-    return dialogId(presentedDisplay()->messageBox(box));
+                         .caption = caption ? caption : "Error",
+                         .icon = boxIcon(type),
+                         .buttons = BoxButtons::Ok};
+    presentBeforeBlocking(*d, UINT32_MAX);
+    return dialogId(d->messageBox(box));
 }
 
 int ShowCursor(BOOL show)
@@ -595,9 +593,7 @@ void Sleep(DWORD ms)
 {
     Display* d = currentDisplay();
     if (!d) return;
-    // As before a wait: a sleep that ends before the display's next frame leaves the present to
-    // that frame (a step that sleeps 5 ms would otherwise present 200 times a second).
-    if (ms >= d->msUntilFrame()) d->present();
+    presentBeforeBlocking(*d, ms);
     d->clock().sleep(ms);
 }
 
