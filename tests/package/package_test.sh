@@ -87,9 +87,10 @@ for size in 16 32 48 64 128 256; do
 done
 expect_files "$show" usr/bin/velloran usr/share/applications/velloran.desktop \
     "${icons[@]}" usr/share/icons/hicolor/scalable/apps/velloran.svg \
-    usr/share/metainfo/org.velloran.velloran.metainfo.xml \
+    usr/share/metainfo/org.velloran.velloran.metainfo.xml usr/share/man/man6/velloran.6.gz \
     usr/share/doc/velloran/copyright
-expect_files "$tools" usr/bin/velloran-frames usr/share/doc/velloran-tools/copyright
+expect_files "$tools" usr/bin/velloran-frames usr/share/man/man1/velloran-frames.1.gz \
+    usr/share/doc/velloran-tools/copyright
 
 # The software centre shows the newest release of the metadata as the version it installs.
 release=$(grep -o '<release version="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml" | head -1 | cut -d'"' -f2)
