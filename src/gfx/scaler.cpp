@@ -23,6 +23,24 @@ Pixel* targetRow(const PixelTarget& t, int y)
     return reinterpret_cast<Pixel*>(t.pixels + t.pitch * static_cast<std::size_t>(y));
 }
 
+// One row enlarged by runs: each picture pixel stored kLongest times and the output moved on by
+// its own run, so that the next pixel's stores cover the surplus. Fixed-length stores and no
+// column table to read; the last pixels, whose surplus would run past the row, go one by one.
+template <int kLongest>
+void enlargeRow(const Pixel* in, const std::uint8_t* runs, int count, Pixel* out, int width)
+{
+    Pixel* const end = out + width;
+    int sx = 0;
+    for (; sx < count && out + kLongest <= end; ++sx) {
+        const Pixel p = in[sx];
+        for (int j = 0; j < kLongest; ++j) out[j] = p;
+        out += runs[sx];
+    }
+    for (; sx < count; ++sx) {
+        for (int j = 0; j < runs[sx]; ++j) *out++ = in[sx];
+    }
+}
+
 }  // namespace
 
 Rect fitRect(Size picture, Size target)
@@ -72,6 +90,16 @@ void Scaler::setGeometry(Size picture, Size target, const Rect& fit)
     sourceRow_.resize(static_cast<std::size_t>(std::max(0, fit_.height())));
     for (int t = 0; t < fit_.height(); ++t)
         sourceRow_[static_cast<std::size_t>(t)] = sourceIndex(t, fit_.height(), picture.height);
+    // Runs of target columns per picture column, for enlarging (each run 1 or more).
+    runs_.assign(static_cast<std::size_t>(std::max(0, picture.width)), 0);
+    for (const int sx : sourceColumn_) ++runs_[static_cast<std::size_t>(sx)];
+    longestRun_ = 0;
+    bool everyColumnShown = !runs_.empty();
+    for (const std::uint8_t r : runs_) {
+        longestRun_ = std::max<int>(longestRun_, r);
+        everyColumnShown = everyColumnShown && r > 0;
+    }
+    if (!everyColumnShown) longestRun_ = 0;  // shrinking: the column table
     firstRow_.assign(static_cast<std::size_t>(std::max(0, picture.height)) + 1, fit_.height());
     for (int t = fit_.height() - 1; t >= 0; --t)
         firstRow_[static_cast<std::size_t>(sourceRow_[static_cast<std::size_t>(t)])] = t;
@@ -112,8 +140,15 @@ void Scaler::scaleRows(const Surface& picture, int y0, int y1, const PixelTarget
             std::memcpy(out, in, rowBytes);
             continue;
         }
-        const int* column = sourceColumn_.data();
-        for (int tx = 0; tx < fit_.width(); ++tx) out[tx] = in[column[tx]];
+        switch (longestRun_) {
+        case 2: enlargeRow<2>(in, runs_.data(), picture_.width, out, fit_.width()); break;
+        case 3: enlargeRow<3>(in, runs_.data(), picture_.width, out, fit_.width()); break;
+        case 4: enlargeRow<4>(in, runs_.data(), picture_.width, out, fit_.width()); break;
+        default: {
+            const int* column = sourceColumn_.data();
+            for (int tx = 0; tx < fit_.width(); ++tx) out[tx] = in[column[tx]];
+        }
+        }
     }
 }
 

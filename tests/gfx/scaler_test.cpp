@@ -100,6 +100,31 @@ TEST(Scaler, OtherFactorsShowEveryPictureRowAndColumnInOrder)
     EXPECT_EQ(lastY, 599);
 }
 
+TEST(Scaler, EveryPixelIsThePicturePixelThatTheMouseMapsTo)
+{
+    const Surface picture = numbered(800, 600);
+    for (const Size size : {Size{1920, 1080}, Size{2400, 1800}, Size{2880, 2160}, Size{1000, 700},
+                            Size{3300, 2475}, Size{600, 450}}) {
+        gfx::Scaler scaler;
+        scaler.setGeometry(picture.size(), size, gfx::fitRect(picture.size(), size));
+        Target target(size);
+        scaler.scaleRows(picture, 0, 600, target.view());
+        int wrong = 0;
+        const Rect fit = scaler.fit();
+        for (int y = fit.top; y < fit.bottom; ++y) {
+            for (int x = fit.left; x < fit.right; ++x) {
+                const auto [px, py] = scaler.toPicture(x, y);
+                wrong += target.at(x, y) != picture.at(px, py);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << size.width << "x" << size.height;
+        EXPECT_EQ(target.at(fit.right - 1, fit.bottom - 1), picture.at(799, 599)) << size.width;
+        if (fit.right < size.width) {
+            EXPECT_EQ(target.at(fit.right, fit.top), 0xDEADu) << "stored past the row";
+        }
+    }
+}
+
 TEST(Scaler, AChangedBandDrawnAloneGivesWhatTheWholePictureGives)
 {
     Surface before = numbered(800, 600);
