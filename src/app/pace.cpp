@@ -32,22 +32,35 @@ BOOL CScreenApp::WaitForPass()
     if (nScreen < 0 || nScreen > g_nLastScreen) return TRUE;
     const double dRate = s_dPassesPerSecond[nScreen] * m_dSpeed;
     if (!(dRate > 0)) return TRUE;
+    // Passes before the greeting has closed draw nothing and go unpaced (the greeting's timer
+    // comes within 50 ms): the first screen's pace starts with the show, as every other
+    // screen's starts with its key.
+    if (!m_pScreenWnd->m_bStarted) {
+        m_nPaceScreen = -1;
+        return TRUE;
+    }
     if (nScreen != m_nPaceScreen) RestartPace(nScreen);
 
     for (;;) {
         const double dElapsed = static_cast<double>(::GetTickCount() - m_dwPaceStart);
-        // The first pass is due at once, then one every 1/dRate seconds.
-        const double dDue = std::floor(dElapsed * dRate / 1000 + s_dSlack) + 1;
+        // Pass k (from 1) is due k/dRate seconds after the start: by t ms, floor(dRate t / 1000)
+        // passes have run.
+        const double dDue = std::floor(dElapsed * dRate / 1000 + s_dSlack);
         const double dDone = static_cast<double>(m_ullPacePasses);
         if (dDone < dDue) {
             // Far behind (a step slower than its pace, or a busy machine): go on from here as
-            // fast as the steps allow, rather than catching up in a burst later.
-            if (dDue - dDone > dRate / 4 + 1) RestartPace(nScreen);
+            // fast as the steps allow, rather than catching up in a burst later. This pass
+            // runs now and the pace counts afresh after it.
+            if (dDue - dDone > dRate / 4 + 1) {
+                RestartPace(nScreen);
+                return TRUE;
+            }
             ++m_ullPacePasses;
             return TRUE;
         }
         // A second at most, so that no pace waits without end.
-        const double dWait = std::min(1000.0, std::ceil(dDone * 1000 / dRate - dElapsed - s_dSlack));
+        const double dWait =
+            std::min(1000.0, std::ceil((dDone + 1) * 1000 / dRate - dElapsed - s_dSlack));
         const DWORD dwWait = dWait < 1 ? 1 : static_cast<DWORD>(dWait);
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             return FALSE;

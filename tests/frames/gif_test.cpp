@@ -49,7 +49,10 @@ struct PacedCase {
     const char* seconds;
     const char* speed;
     int passes;  // what the pace gives in that time
-    bool neighbours;  // also shows that one pass more or less is another picture
+    // Also shows that one pass less, or more, is another picture (where that is cheap and
+    // true: screen 2 draws on one pass in 51).
+    bool lessDiffers;
+    bool moreDiffers;
 };
 
 class FramesPacedShot : public FramesPaced, public ::testing::WithParamInterface<PacedCase> {};
@@ -64,21 +67,28 @@ TEST_P(FramesPacedShot, IsThePictureAfterThePassesThePaceGives)
         write("counted.png", {"--screen", screen, "--passes", std::to_string(c.passes)});
     ASSERT_FALSE(paced.empty());
     EXPECT_TRUE(paced == counted) << "not the picture after " << c.passes << " passes";
-    if (!c.neighbours) return;
-    for (const int other : {c.passes - 1, c.passes + 1})
-        EXPECT_TRUE(paced != write("other.png", {"--screen", screen, "--passes", std::to_string(other)}))
-            << other << " passes give the same picture: a weak case";
+    for (const auto& [check, other] : {std::pair{c.lessDiffers, c.passes - 1}, std::pair{c.moreDiffers, c.passes + 1}})
+        if (check) {
+            EXPECT_TRUE(paced != write("other.png", {"--screen", screen, "--passes", std::to_string(other)}))
+                << other << " passes give the same picture: a weak case";
+        }
 }
 
+// By T seconds a screen paced at R passes a second has run R x T of them; the screens that
+// pace themselves have run what their sleeps allow.
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesPacedShot,
     ::testing::Values(
-        // 30 passes a second: one due every 33 1/3 ms, the 301st at 10 s itself.
-        PacedCase{"BubbleRainTenSeconds", 4, "10", "1", 300, false},
-        PacedCase{"BubbleRainTwiceAsFast", 4, "1", "2", 60, true},
-        PacedCase{"BubbleRainAtATenth", 4, "10", "0.1", 30, true},
-        // Its own sleep of a second before each step: two steps are drawn at 2.5 s.
-        PacedCase{"MosaicBySleeps", 7, "2.5", "1", 2, true}),
+        PacedCase{"BubbleRainTenSeconds", 4, "10", "1", 300, false, false},
+        PacedCase{"BubbleRainTwiceAsFast", 4, "1", "2", 60, true, true},
+        PacedCase{"BubbleRainAtATenth", 4, "10", "0.1", 30, true, true},
+        // 2,000 a second, counted from the greeting's close.
+        PacedCase{"OrbitsHalfASecond", 0, "0.5", "1", 1000, true, true},
+        // 12,750 a second, 12.75 in each millisecond.
+        PacedCase{"TwoBallsOneSecond", 2, "1", "1", 12750, true, false},
+        PacedCase{"TenBallsOneSecond", 6, "1", "1", 80, true, true},
+        // A sleep of a second before each step: the second step is drawn at 2 s.
+        PacedCase{"MosaicBySleeps", 7, "2", "1", 2, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- the animation ---
@@ -251,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Red, blue and black come through exactly.
         FrameCase{"TwoBallsExactly", 2, 7, "1.75", 6, 0, 0},
-        // 768 random colours in 256: close, and far from the second before (a step at 2 s).
-        FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 8, 64, 8.0}),
+        // 768 random colours in 256: close, and far from the second before.
+        FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 7, 64, 8.0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FramesPaced, GifSheetIsFourByTwoCells)

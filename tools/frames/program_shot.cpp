@@ -141,11 +141,13 @@ int runPaced(const PacedPlan& plan,
                 else
                     next(i + 1);
             };
-            // Before the first pass: the greeting's screen, as after no pass.
+            // Moment 0 is before the first pass: the greeting's screen, as after no pass. Any
+            // other is taken as the clock leaves it, after everything due then (the clock runs
+            // an action as it reaches the action's moment, before what is due at it).
             if (plan.moment(i) == 0)
                 shoot();
             else
-                display.atMs(start + plan.moment(i), shoot);
+                display.atMs(start + plan.moment(i) + 1, shoot);
         };
         next(0);
         return gfx::BoxAnswer::Ok;

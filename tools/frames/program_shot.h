@@ -39,10 +39,10 @@ struct PacedPlan {
 };
 
 // Runs the program paced (as velloran --paced --speed X) and calls take(i, screen) with what
-// the screen shows once the clock reaches moment i, before anything drawn at that moment; the
-// run ends after the last moment, or when `take` returns false. When the program shows another
-// box than the greeting, `take` gets that screen once. Returns the program's exit code; `taken`
-// counts the calls of `take`.
+// the screen shows at moment i, everything due by then drawn; the run ends after the last
+// moment, or when `take` returns false. When the program shows another box than the greeting,
+// `take` gets that screen once. Returns the program's exit code; `taken` counts the calls of
+// `take`.
 int runPaced(const PacedPlan& plan,
              const std::function<bool(std::size_t, const gfx::Surface&)>& take,
              std::size_t& taken);
