@@ -8,8 +8,9 @@
 #            beside it, the greeting box scaled with it and closed by a click on its OK, then
 #            screen 0 drawn in that area; ESC: status 0
 #   window   1920x1080, --window: an 800x600 window, not over the whole screen; screen 0 drawn
-#            in it; the window manager's close request (CLOSE_TOOL) ends it with status 0, and
-#            in a second run ESC does
+#            in it; the window manager's close request (CLOSE_TOOL) ends it with status 0; in a
+#            second run, resized to 1000x600 it shows the picture between black bars, and ESC
+#            ends it
 #   paced    800x600, --paced: screen 0 uses a small part of a core (flat out it is all of one)
 # Exit status 0 on success, 77 when a needed tool is missing, 1 on failure (a screenshot and
 # the program's output are kept in ARTEFACT_DIR).
@@ -125,6 +126,18 @@ window)
             "$close_tool" "$main" || fail "the close request could not be sent"
             wait_for 2 app_ended || fail "the close request did not end the program within 2 s"
         else
+            # Resized to 1000x600, the picture stays 800x600, in the middle, black beside it.
+            xdotool windowsize "$main" 1000 600
+            resized() { [[ $(windows_named Velloran | awk -v id="$main" '$1 == id { print $2 }') == 1000x600+* ]]; }
+            wait_for 5 resized || fail "the window was not resized: $(windows_named Velloran)"
+            geometry=$(windows_named Velloran | awk -v id="$main" '$1 == id { print $2 }')
+            IFS='x+' read -r w h x y <<<"$geometry"
+            bars_black() {
+                screen0_in $((x + 100)) "$y" $((x + 900)) $((y + 600)) &&
+                    [[ $(pixel "$work/now.png" $((x + 50)) $((y + 300))) == 0,0,0 &&
+                       $(pixel "$work/now.png" $((x + 950)) $((y + 300))) == 0,0,0 ]]
+            }
+            wait_for 5 bars_black || fail "after the resize the picture is not centred between black bars"
             xdotool windowfocus "$main" key Escape
             wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
         fi
