@@ -43,24 +43,28 @@ BOOL CScreenApp::WaitForPass()
 
     for (;;) {
         const double dElapsed = static_cast<double>(::GetTickCount() - m_dwPaceStart);
-        // Pass k (from 1) is due k/dRate seconds after the start: by t ms, floor(dRate t / 1000)
-        // passes have run.
-        const double dDue = std::floor(dElapsed * dRate / 1000 + s_dSlack);
+        // Pass k (from 1) is due (k - 1)/dRate seconds after the start, so a screen's first
+        // pass, with the clear that shows that its key was taken, runs at once. The clock counts
+        // whole milliseconds, and the passes due within the current one run in it: before t ms,
+        // exactly ceil(dRate t / 1000) passes have run (rate x T before T seconds).
+        const double dDue = std::ceil((dElapsed + 1) * dRate / 1000 - s_dSlack);
         const double dDone = static_cast<double>(m_ullPacePasses);
         if (dDone < dDue) {
             // Far behind (a step slower than its pace, or a busy machine): go on from here as
             // fast as the steps allow, rather than catching up in a burst later. This pass
-            // runs now and the pace counts afresh after it.
+            // runs now as the first of a fresh count.
             if (dDue - dDone > dRate / 4 + 1) {
                 RestartPace(nScreen);
+                m_ullPacePasses = 1;
                 return TRUE;
             }
             ++m_ullPacePasses;
             return TRUE;
         }
-        // A second at most, so that no pace waits without end.
+        // Until the millisecond in which the next pass falls due; a second at most, so that no
+        // pace waits without end.
         const double dWait =
-            std::min(1000.0, std::ceil((dDone + 1) * 1000 / dRate - dElapsed - s_dSlack));
+            std::min(1000.0, std::floor(dDone * 1000 / dRate + s_dSlack) - dElapsed);
         const DWORD dwWait = dWait < 1 ? 1 : static_cast<DWORD>(dWait);
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             return FALSE;

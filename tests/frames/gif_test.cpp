@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 12,750 a second, 12.75 in each millisecond.
         PacedCase{"TwoBallsOneSecond", 2, "1", "1", 12750, true, false},
         PacedCase{"TenBallsOneSecond", 6, "1", "1", 80, true, true},
-        // A sleep of a second before each step: the second step is drawn at 2 s.
-        PacedCase{"MosaicBySleeps", 7, "2", "1", 2, true, true}),
+        // A sleep of a second before each step: the second step is drawn at 2 s, so 2.5 s
+        // shows two.
+        PacedCase{"MosaicBySleeps", 7, "2.5", "1", 2, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- the animation ---

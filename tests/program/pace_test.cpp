@@ -88,6 +88,40 @@ TEST(PaceKeys, AKeyDuringAPacedWaitIsHandledAtOnce)
     EXPECT_GT(keyAt, 0u);
 }
 
+// The first pass of a paced screen, with the clear that shows that the key was taken, runs
+// as soon as the key is handled: the pace counts from it, it does not wait one step first
+// (33 ms on screen 4, a third of a second at --speed 0.1).
+class PaceNewScreen : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(PaceNewScreen, StartsWithItsKey)
+{
+    ProgramRun run;
+    ProgramRun::arguments(GetParam());
+    std::uint64_t keyAt = 0;
+    std::uint64_t passesAtKey = 0;
+    run.onGreeting(3, [&](std::uint64_t) {
+        run.display.setMsPerPass(0);
+        keyAt = run.display.clock().nowMs() + 1000;
+        run.display.atMs(keyAt, [&] {
+            passesAtKey = run.display.passes();
+            run.display.inputNow(ProgramRun::key('K'));
+        });
+        // Screen 3 may be in one of its 5 ms sleeps when the key comes.
+        run.display.atMs(keyAt + 6, [&] {
+            EXPECT_EQ(ProgramRun::wnd()->m_nScreen, 4);
+            EXPECT_TRUE(ProgramRun::wnd()->m_bCleared);
+            EXPECT_GT(run.display.passes(), passesAtKey);
+            run.display.inputNow(ProgramRun::key(VK_ESCAPE));
+        });
+    });
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_GT(keyAt, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaceNewScreen,
+                         ::testing::Values(std::vector<std::string>{"--paced"},
+                                           std::vector<std::string>{"--speed=0.1"}));
+
 TEST(PaceSlowSteps, AStepSlowerThanItsPaceRunsAsFastAsItCanAndABusySpellBringsNoBurst)
 {
     // Every pass costs 1 ms: screen 0's 2000 a second cannot be met.

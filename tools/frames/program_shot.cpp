@@ -142,12 +142,12 @@ int runPaced(const PacedPlan& plan,
                     next(i + 1);
             };
             // Moment 0 is before the first pass: the greeting's screen, as after no pass. Any
-            // other is taken as the clock leaves it, after everything due then (the clock runs
-            // an action as it reaches the action's moment, before what is due at it).
+            // other is taken as the clock reaches it, before what is due at it (the clock runs
+            // an action before the passes of its moment), so everything due before it is drawn.
             if (plan.moment(i) == 0)
                 shoot();
             else
-                display.atMs(start + plan.moment(i) + 1, shoot);
+                display.atMs(start + plan.moment(i), shoot);
         };
         next(0);
         return gfx::BoxAnswer::Ok;

@@ -39,7 +39,7 @@ struct PacedPlan {
 };
 
 // Runs the program paced (as velloran --paced --speed X) and calls take(i, screen) with what
-// the screen shows at moment i, everything due by then drawn; the run ends after the last
+// the screen shows at moment i, everything due before then drawn; the run ends after the last
 // moment, or when `take` returns false. When the program shows another box than the greeting,
 // `take` gets that screen once. Returns the program's exit code; `taken` counts the calls of
 // `take`.
