@@ -180,8 +180,8 @@ const std::array kOptions = {
 
 const OptionSpec* findOption(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -205,13 +205,13 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, s
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const OptionSpec* option = findOption(name);
+        if (!option) {
             why = "unknown option '--" + std::string(name) + "'";
             return std::nullopt;
         }
         const std::string dashed = "--" + std::string(name);
-        if (spec->value.empty()) {
+        if (option->value.empty()) {
             if (value) {
                 why = dashed + " takes no value";
                 return std::nullopt;
@@ -223,19 +223,19 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, s
             }
             value = args[++i];
         }
-        if (!spec->apply) {
-            line.action = spec->action;
+        if (!option->apply) {
+            line.action = option->action;
             return line;
         }
-        if (spec->group != Group::None) {
-            if (placement && placement != spec &&
-                !(placement->group == Group::Foreign && spec->group == Group::Foreign)) {
+        if (option->group != Group::None) {
+            if (placement && placement != option &&
+                !(placement->group == Group::Foreign && option->group == Group::Foreign)) {
                 why = "--" + std::string(placement->name) + " and " + dashed + " exclude each other";
                 return std::nullopt;
             }
-            placement = spec;
+            placement = option;
         }
-        if (!spec->apply(line.options, value.value_or(std::string_view{}), why)) return std::nullopt;
+        if (!option->apply(line.options, value.value_or(std::string_view{}), why)) return std::nullopt;
     }
     const ShowOptions& o = line.options;
     if (!o.unattended() && (o.cycleSeconds || o.firstScreen)) {
@@ -257,13 +257,13 @@ std::string usageText()
         "800x600 it says so and ends. The options fit it to the desktops of today.\n"
         "\n"
         "Options:\n";
-    constexpr std::size_t kHelpColumn = 20;
-    for (const OptionSpec& spec : kOptions) {
-        std::string head = "      --" + std::string(spec.name);
-        if (!spec.value.empty()) head += "=" + std::string(spec.value);
+    constexpr std::size_t kHelpColumn = 22;  // past the longest option and its value
+    for (const OptionSpec& option : kOptions) {
+        std::string head = "      --" + std::string(option.name);
+        if (!option.value.empty()) head += "=" + std::string(option.value);
         head.resize(std::max(head.size() + 2, kHelpColumn), ' ');
         text += head;
-        std::string_view help = spec.help;
+        std::string_view help = option.help;
         for (bool first = true; !help.empty(); first = false) {
             const auto nl = help.find('\n');
             if (!first) text += std::string(kHelpColumn, ' ');
@@ -275,9 +275,9 @@ std::string usageText()
     text +=
         "\n"
         "Keys:\n"
-        "  any key           the next screen; after the eighth, the first again\n"
-        "  Esc               end the show\n"
-        "  Alt+F4            end the show, as does closing the window\n";
+        "  any key             the next screen; after the eighth, the first again\n"
+        "  Esc                 end the show\n"
+        "  Alt+F4              end the show, as does closing the window\n";
     return text;
 }
 
