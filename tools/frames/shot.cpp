@@ -12,6 +12,29 @@ namespace frames {
 
 namespace {
 
+// How a run that was to write one picture ended: the file takes its name only when the
+// picture was written and the program ended well.
+int finishShot(OutputFile& out, bool writeFailed, std::string why, bool taken, int status)
+{
+    if (writeFailed) {
+        complain(why);
+        return kRunFailed;
+    }
+    if (!taken) {
+        complain("the program ended before the picture was due");
+        return kRunFailed;
+    }
+    if (status != 0) {
+        complain("the program ended with status " + std::to_string(status));
+        return kRunFailed;
+    }
+    if (!out.commit(why)) {
+        complain(why);
+        return kRunFailed;
+    }
+    return 0;
+}
+
 // The screen after --seconds T of the paced show.
 int writePacedShot(const Options& o, OutputFile& out)
 {
@@ -32,23 +55,7 @@ int writePacedShot(const Options& o, OutputFile& out)
             return false;
         },
         taken);
-    if (writeFailed) {
-        complain(why);
-        return kRunFailed;
-    }
-    if (taken == 0) {
-        complain("the program ended before the picture was due");
-        return kRunFailed;
-    }
-    if (status != 0) {
-        complain("the program ended with status " + std::to_string(status));
-        return kRunFailed;
-    }
-    if (!out.commit(why)) {
-        complain(why);
-        return kRunFailed;
-    }
-    return 0;
+    return finishShot(out, writeFailed, why, taken != 0, status);
 }
 
 }  // namespace
@@ -81,23 +88,7 @@ int writeShot(const Options& o)
             }
         },
         taken);
-    if (writeFailed) {
-        complain(why);
-        return kRunFailed;
-    }
-    if (!taken) {
-        complain("the program ended before the picture was due");
-        return kRunFailed;
-    }
-    if (status != 0) {
-        complain("the program ended with status " + std::to_string(status));
-        return kRunFailed;
-    }
-    if (!out.commit(why)) {
-        complain(why);
-        return kRunFailed;
-    }
-    return 0;
+    return finishShot(out, writeFailed, why, taken, status);
 }
 
 }  // namespace frames
