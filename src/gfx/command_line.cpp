@@ -158,9 +158,10 @@ const std::array kOptions = {
                "the pace times X, from 0.1 to 100 (implies --paced)",
                Group::None, applySpeed},
     OptionSpec{"root", "",
-               "as a screen saver's hack: into the window that the daemon\n"
-               "names in XSCREENSAVER_WINDOW, else the root window; the show\n"
-               "scaled to it, no greeting, paced, the screens in turn",
+               "as a screen saver's hack: into the window that the\n"
+               "daemon names in XSCREENSAVER_WINDOW, else the root\n"
+               "window; the show scaled to it, no greeting, paced, the\n"
+               "screens in turn",
                Group::Foreign, applyRoot},
     OptionSpec{"window-id", "ID",
                "as --root, into the X window ID (decimal or 0x hex)",
