@@ -78,12 +78,12 @@ bool parseSize(std::string_view text, gfx::Size& size)
 
 enum class Arg : std::uint8_t { None, Required, Optional };
 
-struct Spec {
+struct Flag {
     std::string_view name;
     Arg arg;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr Flag kFlags[] = {
     {"--screen", Arg::Required}, {"--passes", Arg::Required}, {"--paced", Arg::None},
     {"--seconds", Arg::Required}, {"--speed", Arg::Required},  {"--seed", Arg::Required},
     {"--size", Arg::Required},    {"--out", Arg::Required},    {"--sheet", Arg::Optional},
@@ -91,9 +91,9 @@ constexpr Spec kSpecs[] = {
     {"--greeting", Arg::None},
 };
 
-const Spec* findSpec(std::string_view name)
+const Flag* findFlag(std::string_view name)
 {
-    for (const Spec& s : kSpecs)
+    for (const Flag& s : kFlags)
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -167,8 +167,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             name.resize(eq);
             hasValue = true;
         }
-        const Spec* spec = findSpec(name);
-        if (!spec) {
+        const Flag* flag = findFlag(name);
+        if (!flag) {
             why = "unknown option '" + name + "'";
             return std::nullopt;
         }
@@ -176,22 +176,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             why = name + " is given twice";
             return std::nullopt;
         }
-        if (spec->arg == Arg::None && hasValue) {
+        if (flag->arg == Arg::None && hasValue) {
             why = name + " takes no value";
             return std::nullopt;
         }
         // An optional value is the next argument unless that is an option itself.
         const bool nextIsValue = i + 1 < args.size() &&
-                                 (spec->arg == Arg::Required || args[i + 1].rfind("--", 0) != 0);
-        if (spec->arg != Arg::None && !hasValue && nextIsValue) {
+                                 (flag->arg == Arg::Required || args[i + 1].rfind("--", 0) != 0);
+        if (flag->arg != Arg::None && !hasValue && nextIsValue) {
             value = args[++i];
             hasValue = true;
         }
-        if (spec->arg == Arg::Required && !hasValue) {
+        if (flag->arg == Arg::Required && !hasValue) {
             why = name + (name == "--out" || name == "--gif" ? " needs a file name" : " needs a value");
             return std::nullopt;
         }
-        if (spec->arg == Arg::Optional && !hasValue) continue;
+        if (flag->arg == Arg::Optional && !hasValue) continue;
         if (name == "--sheet") sheetFile = true;
         if (!apply(name, value, o, why)) return std::nullopt;
     }
