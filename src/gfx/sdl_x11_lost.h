@@ -6,7 +6,9 @@
 
 namespace gfx::sdl {
 
-// Process-wide (Xlib keeps one handler); call once SDL has its X connection.
+// A BadWindow answer to an event sent to a window that has just gone (SDL's wake-up of its
+// own wait) is ignored rather than ending the program.
+// Process-wide (Xlib keeps one handler of each kind); call once SDL has its X connection.
 void reportLostConnectionInOneLine();
 
 }  // namespace gfx::sdl
