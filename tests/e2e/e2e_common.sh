@@ -112,11 +112,36 @@ find_ok() {  # find_ok [SCALE]
 # The pointer in the screen's bottom right corner, away from the box.
 park_pointer() { xdotool mousemove "$(($1 - 1))" "$(($2 - 1))"; }
 
+# A figure the case measured, in its log.
+figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
+
+# Ends the program if it still runs (a case that failed half-way).
+stop_app() {
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+}
+
 # Gone or a zombie (kill -0 still succeeds on a zombie).
 app_ended() {
     local state
     state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
     [[ $state == Z* ]]
+}
+
+# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
+await_exit() {  # await_exit SECONDS START_MS WHAT
+    local deadline=$(($(now_ms) + $1 * 1000))
+    until app_ended; do
+        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
+        sleep 0.01
+    done
+    elapsed=$(($(now_ms) - $2))
+    wait "$app_pid"
+    status=$?
+    app_pid=
+    figure "$3: status $status after $elapsed ms"
 }
 
 # Colour of one pixel of a screenshot as "R,G,B" (0-255).

@@ -39,13 +39,8 @@ xvfb_pid=
 app_pid=
 status=
 
-figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
-
 cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
+    stop_app
     stop_xvfb
     rm -rf "$work"
 }
@@ -61,20 +56,6 @@ start_app() {  # start_app [WRAPPER...]
     (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         exec env --default-signal=INT "$@" "$velloran" >"$work/stdout" 2>"$work/stderr") &
     app_pid=$!
-}
-
-# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
-await_exit() {  # await_exit SECONDS START_MS WHAT
-    local deadline=$(($(now_ms) + $1 * 1000))
-    until app_ended; do
-        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
-        sleep 0.01
-    done
-    elapsed=$(($(now_ms) - $2))
-    wait "$app_pid"
-    status=$?
-    app_pid=
-    figure "$3: status $status after $elapsed ms"
 }
 
 expect_status() {  # expect_status WANTED WHAT

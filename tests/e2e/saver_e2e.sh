@@ -37,13 +37,8 @@ daemon_pid=
 saver_user="velloran-e2e"
 unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
 
-figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
-
 cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
+    stop_app
     if [[ -n $daemon_pid ]]; then
         kill "$daemon_pid" 2>/dev/null
         wait "$daemon_pid" 2>/dev/null
@@ -65,20 +60,6 @@ asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_app() {  # start_app ARG...
     (cd "$work" && ASAN_OPTIONS=$asan_options exec "$velloran" "$@" >"$work/stdout" 2>"$work/stderr") &
     app_pid=$!
-}
-
-# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
-await_exit() {  # await_exit SECONDS START_MS WHAT
-    local deadline=$(($(now_ms) + $1 * 1000))
-    until app_ended; do
-        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
-        sleep 0.01
-    done
-    elapsed=$(($(now_ms) - $2))
-    wait "$app_pid"
-    status=$?
-    app_pid=
-    figure "$3: status $status after $elapsed ms"
 }
 
 expect_quiet() {  # expect_quiet WHAT

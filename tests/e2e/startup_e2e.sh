@@ -43,13 +43,8 @@ app_pid=
 status=
 dead_socket=
 
-figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
-
 cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-    fi
+    stop_app
     [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
     stop_xvfb
     [[ -n $dead_socket ]] && rm -f "$dead_socket"
@@ -79,7 +74,7 @@ start_app_with() {  # start_app_with ARGUMENTS...: the program with its options
 }
 
 # Waits at most SECONDS for the program to end; sets status.
-await_exit() {  # await_exit SECONDS WHAT
+await_end() {  # await_end SECONDS WHAT
     wait_for "$1" app_ended || fail "$2: the program did not end within $1 s"
     wait "$app_pid"
     status=$?
@@ -126,7 +121,7 @@ stopped_signal() {  # stopped_signal SIGNAL STATUS
     stopped_server
     sleep 0.3  # well into the wait for the server's answer
     kill "-$1" "$app_pid"
-    await_exit 2 "SIG$1 while the server does not answer"
+    await_end 2 "SIG$1 while the server does not answer"
     expect_status "$2" "SIG$1 while the server does not answer"
 }
 
@@ -164,7 +159,7 @@ screen0_in_the_window() { screen0_in 112 84 800 600; }
 
 esc_ends() {  # esc_ends WHAT
     xdotool windowfocus "$main" key Escape
-    await_exit 2 "$1"
+    await_end 2 "$1"
     expect_status 0 "$1"
 }
 
@@ -174,7 +169,7 @@ wrong_resolution() {  # wrong_resolution SIZE
     main=$found
     wait_for 10 box_or_ended "$error_icon" && ! app_ended || fail "no error box on the $1 screen"
     xdotool windowfocus "$main" key Return
-    await_exit 5 "the Wrong Resolution box closed"
+    await_end 5 "the Wrong Resolution box closed"
     expect_status 0 "the Wrong Resolution box closed"
 }
 
@@ -182,7 +177,7 @@ refused() {  # refused WHAT GREP_PATTERN [ENV...]: the program ends at once with
     local what=$1 pattern=$2
     shift 2
     start_app "$@"
-    await_exit 5 "$what"
+    await_end 5 "$what"
     expect_status 1 "$what"
     expect_line "$what" "$pattern"
 }
@@ -197,7 +192,7 @@ stopped-sigint)
 stopped-timeout)
     stopped_server
     # The program's own time-out, which its message states; the wait here only bounds the test.
-    await_exit 30 "the server stays stopped"
+    await_end 30 "the server stays stopped"
     expect_status 1 "the server stays stopped"
     expect_line "the server stays stopped" "^velloran: the display $DISPLAY does not answer \\(waited 10 s\\)\$"
     ;;
@@ -212,7 +207,7 @@ closed-fds)
     xdotool windowfocus "$main" key space
     sleep 0.3
     xdotool windowfocus "$main" key Escape
-    await_exit 2 "ESC with descriptors 0 to 2 closed"
+    await_end 2 "ESC with descriptors 0 to 2 closed"
     expect_status 0 "ESC with descriptors 0 to 2 closed"
     ;;
 out-of-memory)
@@ -224,7 +219,7 @@ out-of-memory)
     # Enough to load the program and open the display, too little for its pictures.
     (cd "$work" && ulimit -v 28000 && exec "$velloran" >"$work/stdout" 2>"$work/stderr") &
     app_pid=$!
-    await_exit 10 "out of memory"
+    await_end 10 "out of memory"
     expect_status 1 "out of memory"
     expect_line "out of memory" '^velloran: out of memory$'
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
@@ -267,7 +262,7 @@ heads)
     esc_ends "ESC with --window on the second head"
 
     start_app_with --display 2
-    await_exit 5 "--display 2"
+    await_end 5 "--display 2"
     expect_status 1 "--display 2"
     expect_line "--display 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
     ;;
@@ -304,7 +299,7 @@ refused-fd-limit)
     (cd "$work" && exec >"$work/stdout" 2>"$work/stderr" 3>&- 4>&- &&
         ulimit -n 5 && exec env "${asan_env[@]}" "$velloran") &
     app_pid=$!
-    await_exit 5 "ulimit -n 5"
+    await_end 5 "ulimit -n 5"
     expect_status 1 "ulimit -n 5"
     expect_line "ulimit -n 5" "^velloran: cannot open the display $DISPLAY: Too many open files"
     ;;
