@@ -2,8 +2,8 @@
 // window's client area on the headless display.
 #include <benchmark/benchmark.h>
 
-#include "gfx/framework.h"
-#include "gfx/headless_display.h"
+#include "gfx/framework/framework.h"
+#include "gfx/headless/headless_display.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/screenapp.h"
-#include "gfx/sdl_display.h"
+#include "gfx/sdl/sdl_display.h"
 
 namespace {
 

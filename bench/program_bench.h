@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/screenapp.h"
-#include "gfx/headless_display.h"
+#include "gfx/headless/headless_display.h"
 #include "mainwnd/screenwnd.h"
 
 template <class Step>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/raster.h"
-#include "gfx/types.h"  // POINT, for lists of places
+#include "gfx/pixels/raster.h"
+#include "gfx/framework/types.h"  // POINT, for lists of places
 
 namespace {
 

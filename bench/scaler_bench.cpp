@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gfx/scaler.h"
+#include "gfx/pixels/scaler.h"
 
 namespace {
 

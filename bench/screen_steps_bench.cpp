@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 #include "program_bench.h"
 #include "screens/hue_sweep.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gfx/sdl_display.h"
+#include "gfx/sdl/sdl_display.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gfx/resources.h"
+#include "gfx/pixels/resources.h"
 #include "png_write.h"
 
 int main(int argc, char** argv)

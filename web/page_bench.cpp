@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/screenapp.h"
-#include "gfx/headless_display.h"
-#include "gfx/keys.h"
-#include "gfx/web_display.h"
+#include "gfx/headless/headless_display.h"
+#include "gfx/display/keys.h"
+#include "gfx/web/web_display.h"
 #include "mainwnd/screenwnd.h"
 
 namespace web {

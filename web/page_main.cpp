@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/app.h"
-#include "gfx/command_line.h"
-#include "gfx/web_display.h"
+#include "gfx/framework/app.h"
+#include "gfx/entry/command_line.h"
+#include "gfx/web/web_display.h"
 #include "page_bench.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // malformed line, and handles the options that are its own (where the show appears).
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 class CScreenCommandLineInfo : public CCommandLineInfo {
 public:

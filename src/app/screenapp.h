@@ -2,7 +2,7 @@
 // drives the show from the idle hook.
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 class CScreenWnd;
 

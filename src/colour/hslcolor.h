@@ -2,7 +2,7 @@
 // forms and converts only the stale one, and only when it is needed.
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 class CHslColor {
 public:

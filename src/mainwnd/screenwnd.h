@@ -2,7 +2,7 @@
 // screens draw with. Every screen is one of its member operations (src/screens/).
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 #include "motion/ball.h"
 #include "sprite/sprite.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "colour/hslcolor.h"
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 class CScreenWnd;
 

@@ -4,7 +4,7 @@
 // phase 2.
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 namespace orbits {
 

@@ -2,7 +2,7 @@
 // its own pixel. Done with a monochrome mask and XOR, AND, XOR on the target.
 #pragma once
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 
 class CSprite : public CBitmap {
 public:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frames_run.h"
-#include "gfx/resources.h"
+#include "gfx/pixels/resources.h"
 
 namespace fs = std::filesystem;
 using namespace frames_test;

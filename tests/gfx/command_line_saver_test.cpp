@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/command_line.h"
+#include "gfx/entry/command_line.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/command_line.h"
-#include "gfx/framework.h"
+#include "gfx/entry/command_line.h"
+#include "gfx/framework/framework.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/crt.h"
+#include "gfx/framework/crt.h"
 
 TEST(Crt, RandForAKnownSeedAndItsRange)
 {

@@ -1,6 +1,6 @@
 // The platform's font: UTF-8, measuring with kerning, fitting, and antialiased drawing that keeps
 // to its clip.
-#include "gfx/font.h"
+#include "gfx/pixels/font.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "gfx/framework.h"
-#include "gfx/headless_display.h"
+#include "gfx/framework/framework.h"
+#include "gfx/headless/headless_display.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The message box the platform draws: its layout and wrapping, its pixels over a small screen,
 // and its keys and clicks.
-#include "gfx/modal_box.h"
+#include "gfx/box/modal_box.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "gfx/types.h"
+#include "gfx/framework/types.h"
 
 namespace gfx {
 namespace {

@@ -2,8 +2,8 @@
 // harmless failure for null or stale handles.
 #include <gtest/gtest.h>
 
-#include "gfx/framework.h"
-#include "gfx/objects.h"
+#include "gfx/framework/framework.h"
+#include "gfx/framework/objects.h"
 
 namespace {
 

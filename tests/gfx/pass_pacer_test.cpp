@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gfx/pass_pacer.h"
+#include "gfx/display/pass_pacer.h"
 
 namespace {
 

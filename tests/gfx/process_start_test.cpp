@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gfx/process_start.h"
+#include "gfx/entry/process_start.h"
 
 namespace {
 

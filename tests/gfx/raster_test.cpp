@@ -1,4 +1,4 @@
-#include "gfx/raster.h"
+#include "gfx/pixels/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/types.h"  // POINT, for lists of places
+#include "gfx/framework/types.h"  // POINT, for lists of places
 
 namespace gfx {
 namespace {

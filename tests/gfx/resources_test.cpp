@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/resources.h"
+#include "gfx/pixels/resources.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl_keys.h"
-#include "gfx/types.h"
+#include "gfx/sdl/keys.h"
+#include "gfx/framework/types.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "gfx/types.h"  // POINT, for lists of places
+#include "gfx/framework/types.h"  // POINT, for lists of places
 
 namespace gfx {
 namespace {

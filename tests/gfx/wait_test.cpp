@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "gfx/framework.h"
-#include "gfx/headless_display.h"
+#include "gfx/framework/framework.h"
+#include "gfx/headless/headless_display.h"
 
 namespace {
 

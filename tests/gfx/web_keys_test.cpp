@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl_keys.h"
-#include "gfx/types.h"
-#include "gfx/web_keys.h"
+#include "gfx/sdl/keys.h"
+#include "gfx/framework/types.h"
+#include "gfx/web/keys.h"
 
 namespace {
 

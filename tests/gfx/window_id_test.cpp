@@ -1,7 +1,7 @@
 // Window ids as the daemon (XSCREENSAVER_WINDOW) and people (--window-id) write them.
 #include <gtest/gtest.h>
 
-#include "gfx/window_id.h"
+#include "gfx/sdl/window_id.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gfx/crt.h"
+#include "gfx/framework/crt.h"
 #include "program_run.h"
 #include "screens/bubbles.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/modal_box.h"
+#include "gfx/box/modal_box.h"
 #include "program_run.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/screenapp.h"
-#include "gfx/headless_display.h"
+#include "gfx/headless/headless_display.h"
 #include "mainwnd/screenwnd.h"
 
 class ProgramRun {

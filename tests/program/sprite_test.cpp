@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gfx/framework.h"
+#include "gfx/framework/framework.h"
 #include "sprite/sprite.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "gfx/unattended_display.h"
+#include "gfx/display/unattended_display.h"
 #include "program_run.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 struct GifFileType;
 struct ColorMapObject;

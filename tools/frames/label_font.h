@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

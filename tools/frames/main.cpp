@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/process_start.h"
+#include "gfx/entry/process_start.h"
 #include "gif.h"
 #include "options.h"
 #include "output_file.h"

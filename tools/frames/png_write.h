@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "gfx/app.h"
-#include "gfx/headless_display.h"
+#include "gfx/framework/app.h"
+#include "gfx/headless/headless_display.h"
 
 namespace frames {
 

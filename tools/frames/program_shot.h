@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

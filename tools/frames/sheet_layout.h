@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

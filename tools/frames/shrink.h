@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gfx/surface.h"
+#include "gfx/pixels/surface.h"
 
 namespace frames {
 

@@ -1,0 +1,73 @@
+// The entry of the velloran binary: the command line, the real screen, then the platform's
+// start-up.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/framework/app.h"
+#include "gfx/entry/command_line.h"
+#include "gfx/entry/process_start.h"
+#include "gfx/sdl/sdl_display.h"
+#include "gfx/display/unattended_display.h"
+
+namespace {
+constexpr int kBadCommandLine = 2;
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    gfx::prepareProcess("velloran");
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    std::string why;
+    const std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, why);
+    if (!line) {
+        std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n", why.c_str());
+        return kBadCommandLine;
+    }
+    if (line->action != gfx::CommandLine::Action::Run) {
+        const std::string text = line->action == gfx::CommandLine::Action::Help ? gfx::usageText()
+                                                                                 : gfx::versionText();
+        // A full disk or a closed pipe is said, not taken as done (SIGPIPE is ignored).
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "velloran: cannot write the %s: %s\n",
+                         line->action == gfx::CommandLine::Action::Help ? "help" : "version",
+                         std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
+
+    const gfx::ShowOptions& options = line->options;
+    gfx::SdlDisplayOptions where;
+    where.head = options.display;
+    using Placement = gfx::SdlDisplayOptions::Placement;
+    where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
+    if (options.unattended())
+        where.into = gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
+
+    std::string whyNot;
+    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
+    if (!display) {
+        std::fprintf(stderr, "velloran: %s\n", whyNot.c_str());
+        return 1;
+    }
+    // A screen saver's hack: nobody reads the boxes or presses the keys, and the screens go at
+    // the pace a person watching can follow.
+    std::unique_ptr<gfx::Display> unattended;
+    if (options.unattended()) {
+        const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
+        unattended = std::make_unique<gfx::UnattendedDisplay>(
+            *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
+                                     .firstKeys = static_cast<unsigned>(options.firstScreen.value_or(0))});
+        args.emplace_back("--paced");
+    }
+    gfx::installDisplay(unattended ? unattended.get() : display.get());
+    gfx::setProgramArguments(std::move(args));
+    const int status = AfxWinMain();
+    gfx::installDisplay(nullptr);
+    unattended.reset();
+    display.reset();
+    return status;
+}

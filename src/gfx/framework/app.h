@@ -1,0 +1,57 @@
+// The application object and its message loop with the idle hook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gfx/framework/window.h"
+
+// What the program makes of its command line, one argument at a time (CWinApp::ParseCommandLine).
+class CCommandLineInfo {
+public:
+    virtual ~CCommandLineInfo() = default;
+    // bFlag: pszParam is an option's name, without its dashes ("--speed=2" arrives as the flag
+    // "speed" and then the parameter "2", as "--speed 2" does). bLast: the last argument.
+    virtual void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast);
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitApplication();
+    virtual BOOL InitInstance();
+    // Pumps messages; while none waits, calls OnIdle with a count that grows from 0, again at
+    // once while it returns TRUE, and waits for the next message after FALSE. Ends on the quit
+    // message with ExitInstance's result.
+    virtual int Run();
+    virtual BOOL OnIdle(LONG lCount);
+    virtual int ExitInstance();
+    virtual BOOL PumpMessage();
+    // Hands the program's arguments to rCmdInfo, in order.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+
+    CWnd* m_pMainWnd = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    LPCTSTR m_pszAppName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    MSG m_msgCur{};
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+
+// The platform's start: runs the one application object on the installed display. Returns the
+// program's exit code (-1 when there is no application or no display).
+int AfxWinMain();
+
+namespace gfx {
+// The arguments that the program's ParseCommandLine reads (the program's name not included),
+// given by the entry point before AfxWinMain; none until then.
+void setProgramArguments(std::vector<std::string> args);
+}  // namespace gfx

@@ -1,0 +1,489 @@
+// The drawing primitives on a Surface: pixels, rectangles and ellipses as clipped spans. Blits
+// are in raster_blit.cpp.
+#include "gfx/pixels/raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "gfx/pixels/mono_bits.h"
+
+namespace gfx {
+namespace {
+
+using i64 = std::int64_t;
+__extension__ using u128 = unsigned __int128;
+using mono::bitRange;
+using mono::merge;
+
+// Nearest of black and white: the colour's channel sum against half of 3 * 255.
+constexpr bool toMonoBit(Pixel p)
+{
+    return ((p >> 16) & 0xFFu) + ((p >> 8) & 0xFFu) + (p & 0xFFu) >= 383u;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Span writers: row(y) gives the start of a row, fill() sets [x0, x1) of it to one value
+// (nothing when x0 == x1). The caller clips.
+
+// A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
+// are mostly short runs (a 3-pixel pen, a row of a small circle), where a general fill spends more on
+// its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
+[[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
+{
+    const Pixel quad[4] = {v, v, v, v};
+    if (n >= 12) {
+        // Long runs: the stores between the two ends on 16-byte boundaries, so none of them
+        // straddles a cache line.
+        std::memcpy(p, quad, 16);
+        Pixel* const last = p + n - 4;
+        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                           ~std::uintptr_t{15});
+        // Two stores a turn: the loop is then bound by the stores, not by where it lies in
+        // the code (one store a turn ran half as fast again when the loop crossed a 64-byte line).
+        // Counted in pixels from `a`, so no pointer is formed past the run.
+        const auto span = static_cast<std::size_t>(last - a);
+        std::size_t i = 0;
+        for (; i + 8 <= span; i += 8) {
+            std::memcpy(a + i, quad, 16);
+            std::memcpy(a + i + 4, quad, 16);
+        }
+        if (i < span) std::memcpy(a + i, quad, 16);
+        if (i + 4 < span) std::memcpy(a + i + 4, quad, 16);
+        std::memcpy(last, quad, 16);
+    } else if (n >= 4) {
+        for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);
+        std::memcpy(p + n - 4, quad, 16);
+    } else if (n >= 2) {
+        std::memcpy(p, quad, 8);
+        std::memcpy(p + n - 2, quad, 8);
+    } else {
+        *p = v;
+    }
+}
+
+class ColourRows {
+public:
+    using Value = Pixel;
+    explicit ColourRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    using Row = Pixel*;
+    static Value value(Pixel p) { return p & kColourMask; }
+    Row row(int y) const
+    {
+        return reinterpret_cast<Pixel*>(base_ + stride_ * static_cast<std::size_t>(y));
+    }
+    static void fill(Row row, int x0, int x1, Value v)
+    {
+        if (x0 >= x1) return;
+        fillPixels(row + x0, static_cast<std::size_t>(x1 - x0), v);
+    }
+
+private:
+    std::uint8_t* base_;
+    std::size_t stride_;
+};
+
+class MonoRows {
+public:
+    using Value = std::uint8_t;  // 0x00 or 0xFF
+    explicit MonoRows(Surface& s) : base_(s.bytes().data()), stride_(s.stride()) {}
+    using Row = std::uint8_t*;
+    static Value value(Pixel p) { return toMonoBit(p) ? 0xFF : 0x00; }
+    Row row(int y) const { return base_ + stride_ * static_cast<std::size_t>(y); }
+    static void fill(Row row, int x0, int x1, Value v)
+    {
+        if (x0 >= x1) return;
+        const int b0 = x0 >> 3;
+        const int b1 = (x1 - 1) >> 3;
+        if (b0 == b1) {
+            row[b0] = merge(row[b0], v, bitRange(x0 & 7, x1 - x0));
+            return;
+        }
+        row[b0] = merge(row[b0], v, bitRange(x0 & 7, 8 - (x0 & 7)));
+        std::memset(row + b0 + 1, v, static_cast<std::size_t>(b1 - b0 - 1));
+        row[b1] = merge(row[b1], v, bitRange(0, ((x1 - 1) & 7) + 1));
+    }
+
+private:
+    std::uint8_t* base_;
+    std::size_t stride_;
+};
+
+// Runs f with the span writer of the surface's format, so the format is chosen once per
+// primitive.
+template <class F>
+void withRows(Surface& s, F&& f)
+{
+    if (s.format() == PixelFormat::Xrgb32)
+        f(ColourRows(s));
+    else
+        f(MonoRows(s));
+}
+
+// Fills the part of [l, r) x [t, b) inside vis. Geometry in 64 bits: box corners plus pen
+// widths may leave the int range.
+template <class Rows>
+void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
+                 typename Rows::Value v)
+{
+    const i64 x0 = std::max<i64>(l, vis.left);
+    const i64 x1 = std::min<i64>(r, vis.right);
+    const i64 y0 = std::max<i64>(t, vis.top);
+    const i64 y1 = std::min<i64>(b, vis.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Now inside vis, so inside the int range.
+    for (auto y = static_cast<int>(y0); y < y1; ++y)
+        rows.fill(rows.row(y), static_cast<int>(x0), static_cast<int>(x1), v);
+}
+
+// An outlined rectangle wholly inside the visible area, so no span needs clipping (the caller
+// checks): pen bands at the top and bottom, and between them pen, brush, pen on each row: the
+// common case of tiles and boxes drawn on screen.
+template <class Rows>
+void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
+                     typename Rows::Value pen, typename Rows::Value brush, bool fill)
+{
+    for (int y = t; y < t + pw; ++y) rows.fill(rows.row(y), l, r, pen);
+    for (int y = t + pw; y < b - pw; ++y) {
+        const auto p = rows.row(y);
+        rows.fill(p, l, l + pw, pen);
+        if (fill) rows.fill(p, l + pw, r - pw, brush);
+        rows.fill(p, r - pw, r, pen);
+    }
+    for (int y = b - pw; y < b; ++y) rows.fill(rows.row(y), l, r, pen);
+}
+
+// The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
+// of its stores here.
+void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen, Pixel brush,
+                       bool fill)
+{
+    const auto n = static_cast<std::size_t>(w);
+    const auto side = static_cast<std::size_t>(pw);
+    int y = 0;
+    for (; y < pw; ++y, p += rowPixels) fillPixels(p, n, pen);
+    if (pw == 1 && fill) {
+        // A one-pixel pen (tiles): a plain store at each end, which runs twice as fast as a
+        // run of runtime length.
+        for (; y < h - 1; ++y, p += rowPixels) {
+            p[0] = pen;
+            fillPixels(p + 1, n - 2, brush);
+            p[n - 1] = pen;
+        }
+    }
+    for (; y < h - pw; ++y, p += rowPixels) {
+        fillPixels(p, side, pen);
+        if (fill) fillPixels(p + side, n - 2 * side, brush);
+        fillPixels(p + n - side, side, pen);
+    }
+    for (; y < h; ++y, p += rowPixels) fillPixels(p, n, pen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ellipse geometry.
+//
+// A pixel belongs to the ellipse inscribed in a W x H box when its centre lies inside or on
+// the ellipse. In doubled coordinates relative to the box centre, the pixel at column x and
+// row r of the box has u = 2x + 1 - W and v = 2r + 1 - H, and is inside when
+// u^2 H^2 + v^2 W^2 <= W^2 H^2. Everything is integer, so rows r and H-1-r (v and -v) and
+// columns x and W-1-x (u and -u) come out identical: the shape is exactly symmetric.
+//
+// The outline is a ring inside the box, like an inside-frame pen: the outer ellipse minus the
+// ellipse of the box shrunk by the pen width on every side. Shrinking the box (rather than
+// offsetting the rim) keeps the ring as thick at the sides as at the top and bottom. The
+// shrunk box has the same centre, so a row has the same v in both.
+
+std::uint64_t isqrt(u128 q)
+{
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(q)));
+    while (static_cast<u128>(r) * r > q) --r;
+    while (static_cast<u128>(r + 1) * (r + 1) <= q) ++r;
+    return r;
+}
+
+// First column (from the box's left) inside the ellipse of a w x h box on the row with
+// doubled offset v, |v| < h. The row is empty when 2 * result >= w.
+i64 rowStart(i64 w, i64 h, i64 v)
+{
+    // u^2 <= W^2 (H^2 - v^2) / H^2, and u^2 is an integer, so the quotient may be floored.
+    const u128 h2 = static_cast<u128>(h) * static_cast<u128>(h);
+    const u128 q = static_cast<u128>(w) * static_cast<u128>(w) *
+                   (static_cast<u128>(h - v) * static_cast<u128>(h + v)) / h2;
+    const auto k = static_cast<i64>(isqrt(q));  // largest |u| inside
+    // Columns with |2x + 1 - w| <= k start at ceil((w - 1 - k) / 2).
+    const i64 n = w - 1 - k;
+    return n <= 0 ? 0 : (n + 1) / 2;
+}
+
+// One row of an outlined ellipse, as offsets from the box's left: the row is inside the outer
+// ellipse from outer to w - outer (empty when 2 * outer >= w), inside the inner one from inner
+// to w - inner (none when 2 * inner >= w). Pen: [outer, inner) and [w - inner, w - outer);
+// brush: [inner, w - inner).
+template <class T>
+struct EllipseRow {
+    T outer;
+    T inner;
+};
+
+struct EllipseShape {
+    i64 w = 0;
+    i64 h = 0;
+    i64 pen = 0;  // 0: no outline, the inner ellipse is the outer one
+};
+
+EllipseRow<i64> computeRow(const EllipseShape& e, i64 r)
+{
+    const i64 v = 2 * r + 1 - e.h;
+    const i64 outer = rowStart(e.w, e.h, v);
+    if (e.pen == 0) return {outer, outer};
+    const i64 iw = e.w - 2 * e.pen;
+    const i64 ih = e.h - 2 * e.pen;
+    if (iw <= 0 || ih <= 0 || r < e.pen || r >= e.h - e.pen) return {outer, e.w};
+    return {outer, e.pen + rowStart(iw, ih, v)};
+}
+
+template <class Rows, class RowAt>
+void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const EllipseShape& e,
+                     RowAt&& rowAt, typename Rows::Value pen, typename Rows::Value brush,
+                     bool fill)
+{
+    const i64 w = e.w;
+    if (left >= vis.left && left + w <= vis.right && top >= vis.top && top + e.h <= vis.bottom) {
+        // Wholly visible, so the box is inside the int range and no span needs clipping.
+        const int l = static_cast<int>(left);
+        const int wi = static_cast<int>(w);
+        const int h = static_cast<int>(e.h);
+        for (int r = 0; r < h; ++r) {
+            const auto row = rowAt(std::min(r, h - 1 - r));
+            const int outer = static_cast<int>(row.outer);
+            const int inner = static_cast<int>(row.inner);
+            if (2 * outer >= wi) continue;
+            const auto p = rows.row(static_cast<int>(top) + r);
+            if (2 * inner >= wi) {
+                rows.fill(p, l + outer, l + wi - outer, pen);
+                continue;
+            }
+            rows.fill(p, l + outer, l + inner, pen);
+            if (fill) rows.fill(p, l + inner, l + wi - inner, brush);
+            rows.fill(p, l + wi - inner, l + wi - outer, pen);
+        }
+        return;
+    }
+    const i64 y0 = std::max<i64>(top, vis.top);
+    const i64 y1 = std::min<i64>(top + e.h, vis.bottom);
+    for (i64 y = y0; y < y1; ++y) {
+        const i64 r = y - top;
+        const auto row = rowAt(std::min(r, e.h - 1 - r));
+        const i64 outer = row.outer;
+        const i64 inner = row.inner;
+        if (2 * outer >= w) continue;
+        const auto p = rows.row(static_cast<int>(y));
+        auto put = [&](i64 a, i64 b, typename Rows::Value value) {
+            a = std::max<i64>(left + a, vis.left);
+            b = std::min<i64>(left + b, vis.right);
+            if (a < b) rows.fill(p, static_cast<int>(a), static_cast<int>(b), value);
+        };
+        if (2 * inner >= w) {
+            put(outer, w - outer, pen);
+            continue;
+        }
+        put(outer, inner, pen);
+        if (fill) put(inner, w - inner, brush);
+        put(w - inner, w - outer, pen);
+    }
+}
+
+// A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
+// checks), stepping a row pointer. A small one (a few pixels across) writes each row as one pen run with
+// the brush run over its middle: two short runs cost less than three, and under a plain fill the
+// pixels come out the same. A large one writes pen, brush, pen.
+void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
+                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
+{
+    constexpr int kSmall = 16;
+    for (int r = 0; r < h; ++r, p += rowPixels) {
+        const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
+        const int outer = row.outer;
+        const int inner = row.inner;
+        if (2 * outer >= w) continue;
+        if (2 * inner >= w) {
+            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
+        } else if (w <= kSmall) {
+            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
+            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+        } else {
+            if (inner > outer) fillPixels(p + outer, static_cast<std::size_t>(inner - outer), pen);
+            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+            if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct Rasterizer::Cache {
+    // Rows 0 .. ceil(h / 2) - 1 of an ellipse; the lower half mirrors them.
+    struct Entry {
+        EllipseShape shape;
+        std::vector<EllipseRow<std::int32_t>> rows;
+        std::uint64_t lastUse = 0;
+    };
+    // Animations draw one or two sizes over and over; a few entries cover them.
+    static constexpr std::size_t kEntries = 16;
+    static constexpr i64 kMaxSide = 4096;  // larger shapes are computed row by row, uncached
+
+    std::array<Entry, kEntries> entries;
+    std::size_t used = 0;
+    std::size_t last = 0;
+    std::uint64_t clock = 0;
+
+    const Entry& lookup(const EllipseShape& e)
+    {
+        ++clock;
+        auto same = [&](const Entry& x) {
+            return x.shape.w == e.w && x.shape.h == e.h && x.shape.pen == e.pen;
+        };
+        if (used > 0 && same(entries[last])) {
+            entries[last].lastUse = clock;
+            return entries[last];
+        }
+        for (std::size_t i = 0; i < used; ++i) {
+            if (same(entries[i])) {
+                last = i;
+                entries[i].lastUse = clock;
+                return entries[i];
+            }
+        }
+        std::size_t victim = used;
+        if (used < kEntries) {
+            ++used;
+        } else {
+            victim = 0;
+            for (std::size_t i = 1; i < kEntries; ++i)
+                if (entries[i].lastUse < entries[victim].lastUse) victim = i;
+        }
+        Entry& slot = entries[victim];
+        slot.shape = e;
+        slot.lastUse = clock;
+        slot.rows.resize(static_cast<std::size_t>((e.h + 1) / 2));
+        for (std::size_t r = 0; r < slot.rows.size(); ++r) {
+            const auto row = computeRow(e, static_cast<i64>(r));
+            slot.rows[r] = {static_cast<std::int32_t>(row.outer),
+                            static_cast<std::int32_t>(row.inner)};
+        }
+        last = victim;
+        return slot;
+    }
+};
+
+Rasterizer::Rasterizer() : cache_(std::make_unique<Cache>()) {}
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p)
+{
+    const Rect vis = clip.intersect(s.bounds());
+    if (x < vis.left || x >= vis.right || y < vis.top || y >= vis.bottom) return;
+    withRows(s, [&](const auto& rows) { rows.fill(rows.row(y), x, x + 1, rows.value(p)); });
+}
+
+void Rasterizer::fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p)
+{
+    const Rect vis = clip.intersect(s.bounds()).intersect(box);
+    if (vis.empty()) return;
+    withRows(s, [&](const auto& rows) {
+        fillClipped(rows, vis, vis.left, vis.top, vis.right, vis.bottom, rows.value(p));
+    });
+}
+
+void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                           const BrushSpec& brush)
+{
+    const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
+    const Rect vis = clip.intersect(s.bounds());
+    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
+    withRows(s, [&](const auto& rows) {
+        const i64 l = b.left, t = b.top, r = b.right, bt = b.bottom;
+        const auto brushV = rows.value(brush.colour);
+        if (pen.none) {
+            fillClipped(rows, vis, l, t, r, bt, brushV);
+            return;
+        }
+        const auto penV = rows.value(pen.colour);
+        const i64 pw = std::max(pen.width, 1);
+        if (r - l <= 2 * pw || bt - t <= 2 * pw) {
+            fillClipped(rows, vis, l, t, r, bt, penV);
+            return;
+        }
+        if (l >= vis.left && t >= vis.top && r <= vis.right && bt <= vis.bottom) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
+                rectangleInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel), b.width(),
+                                  b.height(), static_cast<int>(pw), penV, brushV, !brush.none);
+            } else {
+                rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw),
+                                penV, brushV, !brush.none);
+            }
+            return;
+        }
+        // The ring's top and bottom bands, then the rows between: pen, brush, pen. No pixel
+        // twice.
+        fillClipped(rows, vis, l, t, r, t + pw, penV);
+        fillClipped(rows, vis, l, bt - pw, r, bt, penV);
+        const i64 y0 = std::max<i64>(t + pw, vis.top);
+        const i64 y1 = std::min<i64>(bt - pw, vis.bottom);
+        // Each part's columns clipped once; an invisible part becomes [x, x).
+        auto cols = [&](i64 a, i64 z) {
+            a = std::clamp<i64>(a, vis.left, vis.right);
+            z = std::clamp<i64>(z, a, vis.right);
+            return std::pair{static_cast<int>(a), static_cast<int>(z)};
+        };
+        const auto [pl0, pl1] = cols(l, l + pw);
+        const auto [in0, in1] = brush.none ? std::pair{0, 0} : cols(l + pw, r - pw);
+        const auto [pr0, pr1] = cols(r - pw, r);
+        for (i64 y = y0; y < y1; ++y) {
+            const auto p = rows.row(static_cast<int>(y));
+            rows.fill(p, pl0, pl1, penV);
+            rows.fill(p, in0, in1, brushV);
+            rows.fill(p, pr0, pr1, penV);
+        }
+    });
+}
+
+void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                         const BrushSpec& brush)
+{
+    const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
+    const Rect vis = clip.intersect(s.bounds());
+    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
+    const EllipseShape e{i64{b.right} - b.left, i64{b.bottom} - b.top,
+                         pen.none ? 0 : std::max(pen.width, 1)};
+    withRows(s, [&](const auto& rows) {
+        const auto penV = rows.value(pen.colour);
+        const auto brushV = rows.value(brush.colour);
+        if (e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide) {
+            const auto& entry = cache_->lookup(e);
+            const auto* cached = entry.rows.data();
+            if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
+                if (!brush.none && b.left >= vis.left && b.top >= vis.top &&
+                    b.right <= vis.right && b.bottom <= vis.bottom) {
+                    ellipseInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel),
+                                    b.width(), b.height(), cached, penV, brushV);
+                    return;
+                }
+            }
+            drawEllipseRows(rows, vis, b.left, b.top, e,
+                            [cached](i64 r) { return cached[r]; }, penV, brushV, !brush.none);
+        } else {
+            // Only the visible rows of a huge shape are ever computed.
+            drawEllipseRows(rows, vis, b.left, b.top, e,
+                            [&e](i64 r) { return computeRow(e, r); }, penV, brushV,
+                            !brush.none);
+        }
+    });
+}
+
+}  // namespace gfx

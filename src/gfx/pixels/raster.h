@@ -1,0 +1,81 @@
+// Clipped drawing primitives on a Surface. Every primitive takes its geometry and a clip
+// rectangle in surface coordinates; it intersects the clip with the surface's bounds itself, so
+// callers may pass any clip. Shapes are computed from the unclipped geometry and each span is
+// clipped, so a partly visible shape has the same pixels as the visible part of the whole
+// shape.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/pixels/surface.h"
+
+namespace gfx {
+
+struct PenSpec {
+    Pixel colour = 0;
+    int width = 1;      // pixels; values below 1 draw as 1
+    bool none = false;  // PS_NULL: no outline
+};
+
+struct BrushSpec {
+    Pixel colour = 0x00FFFFFF;
+    bool none = false;  // hollow: no fill
+};
+
+enum class RasterOp : std::uint8_t {
+    Copy,        // D = S
+    Xor,         // D = D ^ S
+    And,         // D = D & S
+    Or,          // D = D | S
+    NotCopy,     // D = ~S
+    DstInvert,   // D = ~D
+    Blackness,   // D = 0
+    Whiteness,   // D = all ones
+};
+
+// Whether the operation reads the source at all.
+constexpr bool readsSource(RasterOp op)
+{
+    return op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
+}
+
+// Colours a blit needs when it converts between colour and monochrome.
+struct BlitColours {
+    Pixel srcBackground = 0x00FFFFFF;  // colour -> mono: a source pixel equal to it gives 1
+    Pixel dstBackground = 0x00FFFFFF;  // mono -> colour: 1 gives it
+    Pixel dstText = 0;                 // mono -> colour: 0 gives it
+};
+
+// One per process in practice, but nothing stops two living side by side: it holds only
+// caches of shape spans.
+class Rasterizer {
+public:
+    Rasterizer();
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    void setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p);
+    void fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p);
+    // Outline of pen width inside the box, fill with the brush inside the outline. The box is
+    // normalised (corners in either order).
+    void rectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                   const BrushSpec& brush);
+    // Ellipse inscribed in the box: a ring of pen width inside the box, the brush inside it.
+    void ellipse(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                 const BrushSpec& brush);
+    // Copies the w x h block at (sx, sy) of src onto (x, y) of dst with the raster operation,
+    // converting colour <-> mono as the formats require. Returns false for a rop it cannot do
+    // or empty surfaces.
+    bool blit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
+              int sx, int sy, RasterOp op, const BlitColours& colours);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+    std::vector<std::uint8_t> blitRow_;  // one source row of a blit within its own rows
+};
+
+}  // namespace gfx

@@ -1,0 +1,45 @@
+// The program's picture in an SDL window: scaled to fit the window's pixels with its shape
+// kept, black bars around it, and only the rows that changed since the last present scaled
+// and sent to the server (what keeps a paced show idle on a large screen).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "gfx/pixels/scaler.h"
+#include "gfx/pixels/surface.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace gfx::sdl {
+
+class WindowPresenter {
+public:
+    WindowPresenter() = default;
+    explicit WindowPresenter(SDL_Window* window) : window_(window) {}
+    ~WindowPresenter();
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+
+    // Shows `picture`: what changed since the last call, or everything after invalidate().
+    // False when the window has no pixels to draw into.
+    bool present(const Surface& picture);
+    // The window was exposed or resized: the next present repaints all of it.
+    void invalidate() { everything_ = true; }
+    // The picture pixel under window position (x, y), for the mouse.
+    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const { return scaler_.toPicture(x, y); }
+    [[nodiscard]] const Rect& fit() const { return scaler_.fit(); }
+    // Presents that sent pixels to the window.
+    [[nodiscard]] std::uint64_t sent() const { return sent_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    Surface shown_;  // the picture as last presented
+    Scaler scaler_;
+    SDL_Surface* staging_ = nullptr;  // 32-bit pixels when the window's are of another format
+    bool everything_ = true;
+    std::uint64_t sent_ = 0;
+};
+
+}  // namespace gfx::sdl

@@ -1,0 +1,571 @@
+// The real screen through SDL2: a borderless topmost window over a head of the desktop (or an
+// ordinary window), the program's screen presented into the window's pixels, scaled where it
+// is 800x600 on another size, presents paced to the display's frame rate, keys translated to
+// virtual-key codes, and the platform's message box shown as a layer over the screen.
+#include "gfx/sdl/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <string_view>
+#include <thread>
+#include <tuple>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "gfx/box/modal_box.h"
+#include "gfx/display/pass_pacer.h"
+#include "gfx/sdl/foreign_window.h"
+#include "gfx/sdl/keys.h"
+#include "gfx/sdl/present.h"
+#include "gfx/sdl/x_probe.h"
+#include "gfx/sdl/x_errors.h"
+#include "gfx/sdl/x_window.h"
+
+namespace gfx {
+
+namespace {
+
+class SdlDisplay;
+
+class SdlClock final : public Clock {
+public:
+    explicit SdlClock(SdlDisplay& display) : display_(display) {}
+    [[nodiscard]] std::uint64_t nowMs() const override
+    {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start_)
+                                              .count());
+    }
+    void sleep(std::uint32_t ms) override;
+    [[nodiscard]] std::int64_t wallTime() const override { return ::time(nullptr); }
+
+private:
+    SdlDisplay& display_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+class SdlDisplay final : public Display {
+public:
+    SdlDisplay() = default;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+    ~SdlDisplay() override;
+
+    bool open(const SdlDisplayOptions& options, std::string& whyNot);
+    using Placement = SdlDisplayOptions::Placement;
+
+    [[nodiscard]] Size screenSize() const override { return screen_.size(); }
+    Surface& screen() override { return screen_; }
+    void present() override;
+    void idle() override;
+    [[nodiscard]] std::uint32_t msUntilFrame() const override;
+    bool pollInput(InputEvent& out) override;
+    void waitInput(std::uint32_t maxMs) override;
+    BoxAnswer messageBox(const BoxRequest& request) override;
+    void showCursor(bool shown) override
+    {
+        if (!foreign_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void windowShown(const WindowInfo& info) override;
+    void windowDestroyed() override;
+    Clock& clock() override { return clock_; }
+
+private:
+    friend class SdlClock;
+    void service();
+    void serviceNextCall() { pacer_.readNext(); }
+    void sleepWatchingWindow(std::uint32_t ms);
+    void pump();
+    void take(const SDL_Event& event);
+    // The picture to show, before it is scaled to the window: the program's screen, with what
+    // the display itself draws over it.
+    // What the window shows: the screen, with the open box over a copy of it.
+    const Surface& picture();
+    // The input an SDL event stands for, in the program's screen pixels; an expose repaints.
+    std::optional<InputEvent> translate(const SDL_Event& event);
+
+    bool initialised_ = false;
+    int xScreen_ = 0;  // the X screen of the window
+    Placement placement_ = Placement::Desktop;
+    bool foreign_ = false;     // drawing into a window that is not ours, scaled as --fit
+    bool closeAsked_ = false;  // the foreign window went: one close request
+    SdlPresentStats* stats_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    std::optional<sdl::WindowPresenter> presenter_;
+    Surface screen_;
+    std::deque<InputEvent> queue_;
+    SdlClock clock_{*this};
+    const ModalBox* box_ = nullptr;  // shown over the screen while open
+    Surface boxPicture_;             // the screen with the box over it
+
+    // Pacing, in performance-counter ticks.
+    std::uint64_t frameTicks_ = 0;
+    std::uint64_t pumpTicks_ = 0;
+    std::uint64_t nextPresent_ = 0;
+    std::uint64_t nextPump_ = 0;
+    PassPacer pacer_;  // which passes read the clock
+    unsigned showSoon_ = 0;  // idle passes until a present that shows what a key changed
+};
+
+void SdlClock::sleep(std::uint32_t ms)
+{
+    if (display_.foreign_) {
+        display_.sleepWatchingWindow(ms);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    display_.serviceNextCall();
+}
+
+// The window's owner may take it away during a step's sleep (screen 7 sleeps a second): the
+// sleep ends then, and the close request it leaves ends the show right after the step.
+void SdlDisplay::sleepWatchingWindow(std::uint32_t ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!closeAsked_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (sdl::awaitForeignWindowEvent(static_cast<std::uint32_t>(left.count()))) pump();
+    }
+}
+
+SdlDisplay::~SdlDisplay()
+{
+    presenter_.reset();  // before SDL goes
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_Quit();
+}
+
+// SDL's "Out of memory" is memory running out, as anywhere else in the program.
+[[nodiscard]] std::string sdlError()
+{
+    const std::string error = SDL_GetError();
+    if (error == "Out of memory") throw std::bad_alloc();
+    return error;
+}
+
+// SDL's software renderer says only that no driver matched when it could not have the window's
+// framebuffer; when there is no room for one, it is memory that ran out.
+void throwIfNoRoomFor(std::size_t bytes)
+{
+    void* volatile block = std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+    std::free(block);
+}
+
+// The heads the show can use and the one it uses unless told: those of the X screen that
+// DISPLAY names, or SDL's displays (Wayland).
+struct Heads {
+    std::vector<Rect> rects;
+    std::size_t primary = 0;
+};
+
+Heads sdlHeads()
+{
+    Heads heads;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
+            heads.rects.push_back(Rect{b.x, b.y, b.x + b.w, b.y + b.h});
+    }
+    return heads;
+}
+
+// The refresh rate of the SDL display that shows most of `head`; 60 Hz when none says (Xvfb
+// reports 0).
+int refreshRate(const Rect& head)
+{
+    const int centreX = (head.left + head.right) / 2;
+    const int centreY = (head.top + head.bottom) / 2;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDesktopDisplayMode(i, &mode) != 0) continue;
+        if (centreX >= b.x && centreX < b.x + b.w && centreY >= b.y && centreY < b.y + b.h)
+            return mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    }
+    return 60;
+}
+
+// The program's screen where it is shown scaled (--fit, --window): the size it was made for.
+constexpr Size kScaledScreen{800, 600};
+
+// --window: the screen's own size inside, or the largest of its shape that fits the head's
+// work area, centred on it. The work area is SDL's for the display that is this head; where SDL
+// does not see the heads (Xinerama without RandR's outputs), the whole head.
+Rect windowPlace(const Rect& head)
+{
+    Rect area = head;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b{};
+        SDL_Rect usable{};
+        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+        if (Rect{b.x, b.y, b.x + b.w, b.y + b.h} == head) {
+            const Rect work = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}.intersect(head);
+            if (!work.empty()) area = work;
+            break;
+        }
+    }
+    // Room for the window manager's frame and title bar.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 48;
+    const Size room{area.width() - kFrameWidth, area.height() - kFrameHeight};
+    Size inside = kScaledScreen;
+    if (room.width < inside.width || room.height < inside.height) {
+        const Rect fit = fitRect(kScaledScreen, room);
+        inside = fit.empty() ? kScaledScreen : Size{fit.width(), fit.height()};
+    }
+    const int left = area.left + (area.width() - inside.width) / 2;
+    const int top = area.top + (area.height() - inside.height) / 2;
+    return {left, top, left + inside.width, top + inside.height};
+}
+
+bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
+{
+    foreign_ = options.into.has_value();
+    // Before SDL's events, which take SIGTERM only where nobody else has.
+    if (foreign_) sdl::endAtOnceOnSigterm();
+    // One close request per window-manager close: without this SDL adds a quit event of its
+    // own after the close of its last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // One 800x600 copy a display frame needs no GPU: the software renderer presents it through
+    // the window's framebuffer, where the GL one loads Mesa (some 90 MB resident under Xvfb).
+    // SDL_RENDER_DRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+
+    // SDL's events first, which installs its SIGINT and SIGTERM handlers; the watch sets them
+    // aside until the display is open.
+    initialised_ = true;  // SDL_Quit is due even after a failed SDL_Init
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        whyNot = "cannot start SDL's events: " + sdlError();
+        return false;
+    }
+    const char* displayEnv = std::getenv("DISPLAY");
+    const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
+    const sdl::StartupWatch watch(displayEnv && *displayEnv ? displayEnv
+                                  : waylandEnv             ? waylandEnv
+                                                           : "wayland-0");
+    // A hack the daemon ends while it starts still ends as a hack does (the watch puts the
+    // handler back afterwards, as it found it).
+    if (foreign_) sdl::endAtOnceOnSigterm();
+
+    std::optional<sdl::XScreen> x;
+    std::string whyNotX;
+    if (sdl::x11Wanted()) {
+        x = sdl::probeX(whyNotX);
+        if (x) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        } else if (waylandEnv && *waylandEnv && !foreign_) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        } else {
+            whyNot = whyNotX;
+            return false;
+        }
+    }
+    if (foreign_ && !x) {
+        whyNot = "cannot draw into an X window: DISPLAY is not set";
+        return false;
+    }
+    const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    const int initErrno = errno;
+    if (x) x->connection.reset();
+    if (!ok) {
+        std::string why = sdlError();
+        if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
+        if (!whyNotX.empty())
+            whyNot = whyNotX + "; and no Wayland display (" + why + ")";
+        else if (x)
+            whyNot = "cannot open the display " + x->display + ": " + why;
+        else
+            whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
+                     why + ")";
+        return false;
+    }
+
+    // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name != "x11" && name != "wayland") {
+        whyNot = "cannot open the display: SDL's video driver \"" + std::string(name) +
+                 "\" reaches no screen";
+        return false;
+    }
+    const std::string displayName = name == "x11" && x ? x->display : std::string("Wayland");
+    const bool onX = name == "x11" && x;
+    if (name == "x11") sdl::reportLostConnectionInOneLine();
+    auto fail = [&](std::string_view what) {
+        whyNot = "cannot open the display " + displayName + ": " + std::string(what) + ": " +
+                 sdlError();
+        return false;
+    };
+
+    // The screen is a head of the desktop at its current mode (the primary one unless told);
+    // the mode is never changed.
+    Heads heads = onX ? Heads{x->heads, x->primary} : sdlHeads();
+    if (heads.rects.empty()) return fail("no display reports a size");
+    const std::size_t index = options.head ? static_cast<std::size_t>(*options.head) : heads.primary;
+    if (index >= heads.rects.size()) {
+        whyNot = "cannot use head " + std::to_string(index) + " of the display " + displayName +
+                 ": it has " + std::to_string(heads.rects.size()) +
+                 (heads.rects.size() == 1 ? " head (0)"
+                                          : " heads (0 to " + std::to_string(heads.rects.size() - 1) + ")");
+        return false;
+    }
+    const Rect head = heads.rects[index];
+    const int hz = refreshRate(head);
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    frameTicks_ = freq / static_cast<std::uint64_t>(hz);
+    pumpTicks_ = freq / 1000;
+
+    // Hidden until the program shows its window.
+    xScreen_ = onX ? x->number : 0;
+    placement_ = foreign_ ? Placement::Fit : options.placement;
+    stats_ = options.stats;
+    if (foreign_) {
+        const std::optional<unsigned long> id =
+            options.into->root ? sdl::rootTarget(whyNot) : options.into->id;
+        if (!id) return false;
+        window_ = sdl::adoptForeignWindow(*id, whyNot);
+        if (!window_) return false;
+    } else {
+        const Uint32 kind = placement_ == Placement::Window
+                                ? SDL_WINDOW_RESIZABLE
+                                : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        window_ = sdl::createWindowOnScreen(xScreen_, placement_ == Placement::Window ? windowPlace(head) : head,
+                                            kind | SDL_WINDOW_HIDDEN);
+        if (!window_) return fail("window");
+    }
+    // The window's own pixels, with no renderer between: the picture is scaled straight into
+    // them, and only what changed is sent.
+    if (!SDL_GetWindowSurface(window_)) {
+        throwIfNoRoomFor(static_cast<std::size_t>(head.width()) * static_cast<std::size_t>(head.height()) * 4);
+        return fail("the window's pixels");
+    }
+    presenter_.emplace(window_);
+    // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
+    screen_ = placement_ == Placement::Desktop ? Surface(head.width(), head.height(), PixelFormat::Xrgb32)
+                                               : Surface(kScaledScreen.width, kScaledScreen.height, PixelFormat::Xrgb32);
+    SDL_StopTextInput();
+
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    pacer_.start(now, pumpTicks_);
+    nextPresent_ = now + frameTicks_;
+    nextPump_ = now + pumpTicks_;
+    return true;
+}
+
+const Surface& SdlDisplay::picture()
+{
+    if (!box_) return screen_;
+    boxPicture_ = screen_;
+    box_->drawOver(boxPicture_);
+    return boxPicture_;
+}
+
+void SdlDisplay::present()
+{
+    if (presenter_) presenter_->present(picture());
+    if (stats_) {
+        ++stats_->presents;
+        stats_->sent = presenter_ ? presenter_->sent() : 0;
+    }
+    nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
+}
+
+void SdlDisplay::idle()
+{
+    // A key was handed out: the pass after next starts after the first step of the screen it
+    // brought up, so show that step then instead of at the next frame.
+    if (showSoon_ != 0 && --showSoon_ == 0) present();
+    if (pacer_.tick()) service();
+}
+
+// The timed part of an idle pass: present when a frame is due, pump SDL every millisecond.
+void SdlDisplay::service()
+{
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    pacer_.read(now);
+
+    if (now >= nextPump_) {
+        pump();
+        nextPump_ = now + pumpTicks_;
+    }
+    if (now >= nextPresent_) {
+        // Keep to the frame rate on average, but never try to catch up on missed frames.
+        const std::uint64_t due = nextPresent_;
+        present();
+        if (now - due < frameTicks_) nextPresent_ = due + frameTicks_;
+    }
+}
+
+void SdlDisplay::pump()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(event);
+    if (foreign_ && !closeAsked_ && sdl::foreignWindowGone()) {
+        // Its owner destroyed the window: the show is over, as after a close request.
+        closeAsked_ = true;
+        queue_.push_back(InputEvent{.kind = InputKind::Close});
+    }
+}
+
+std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
+{
+    if (foreign_ && sdl::foreignWindowGone(&event)) return std::nullopt;  // pump() says so
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        if (presenter_) presenter_->invalidate();
+        present();
+        return std::nullopt;
+    }
+    std::optional<InputEvent> input = sdl::translateEvent(event);
+    if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
+        // Window positions to the program's screen.
+        std::tie(input->x, input->y) = presenter_->toPicture(input->x, input->y);
+    }
+    return input;
+}
+
+void SdlDisplay::take(const SDL_Event& event)
+{
+    if (auto input = translate(event)) queue_.push_back(*input);
+}
+
+bool SdlDisplay::pollInput(InputEvent& out)
+{
+    if (queue_.empty()) {
+        // Cheap when nothing is due; the loop calls this on every pass.
+        if (pacer_.tick()) service();
+        if (queue_.empty()) return false;
+    }
+    out = queue_.front();
+    queue_.pop_front();
+    if (out.kind == InputKind::KeyDown) showSoon_ = 2;
+    pacer_.relearn();
+    return true;
+}
+
+std::uint32_t SdlDisplay::msUntilFrame() const
+{
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= nextPresent_) return 0;
+    return static_cast<std::uint32_t>((nextPresent_ - now + pumpTicks_ - 1) / pumpTicks_);  // pumpTicks_: 1 ms
+}
+
+void SdlDisplay::waitInput(std::uint32_t maxMs)
+{
+    pump();
+    if (!queue_.empty()) return;
+    SDL_Event event;
+    const int timeout = maxMs == UINT32_MAX ? -1 : static_cast<int>(maxMs > INT_MAX ? INT_MAX : maxMs);
+    if (SDL_WaitEventTimeout(&event, timeout) == 1) take(event);
+    pump();
+    serviceNextCall();
+}
+
+BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
+{
+    // Keys pressed before the box opened are the program's; those pressed while it is open
+    // are the box's. A close request already there ends the program before anyone could
+    // answer the box.
+    pump();
+    const auto closing = [](const InputEvent& e) { return e.kind == InputKind::Close; };
+    if (std::any_of(queue_.begin(), queue_.end(), closing)) return BoxAnswer::Ok;
+    ModalBox box(request, screen_.size());
+    box_ = &box;
+    present();
+    for (;;) {
+        SDL_Event event;
+        // A bounded wait, so that nothing but an event decides how long the box stays.
+        if (SDL_WaitEventTimeout(&event, 250) != 1) continue;
+        if (foreign_ && !closeAsked_ && sdl::foreignWindowGone(&event)) {
+            // The owner destroyed the window: as a close request.
+            closeAsked_ = true;
+            queue_.push_back(InputEvent{.kind = InputKind::Close});
+            break;
+        }
+        const auto input = translate(event);
+        if (!input) continue;
+        const BoxStep step = box.handle(*input);
+        if (box.takeChanged()) present();
+        if (step == BoxStep::Ok) break;
+        if (step == BoxStep::Interrupted) {
+            // A close request (the window manager's, SIGTERM, SIGINT) ends the box and then,
+            // as the program's own, the program.
+            queue_.push_back(*input);
+            break;
+        }
+    }
+    box_ = nullptr;
+    boxPicture_ = Surface();
+    present();
+    nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
+    serviceNextCall();
+    return BoxAnswer::Ok;
+}
+
+void SdlDisplay::windowShown(const WindowInfo& info)
+{
+    if (foreign_) {
+        // The window is its owner's: its title, icon, stacking and mapping stay as they are.
+        present();
+        return;
+    }
+    SDL_SetWindowTitle(window_, info.title.c_str());
+    if (const Surface* icon = info.icon32 ? info.icon32 : info.icon16; icon && !icon->empty()) {
+        // SDL copies the pixels; the surface only borrows them for the call.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(icon->bytes().data()), icon->width(), icon->height(), 32,
+            static_cast<int>(icon->stride()), SDL_PIXELFORMAT_RGB888);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    // An ordinary window stays one, whatever the program asks.
+    if (placement_ != Placement::Window)
+        SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    present();
+}
+
+void SdlDisplay::windowDestroyed()
+{
+    if (foreign_) return;
+    SDL_HideWindow(window_);
+}
+
+}  // namespace
+
+std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options)
+{
+    auto display = std::make_unique<SdlDisplay>();
+    if (!display->open(options, whyNot)) return nullptr;
+    return display;
+}
+
+}  // namespace gfx
