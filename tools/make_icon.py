@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes res/icon102.ico: the program's icon, three concentric rings (blue outside, yellow,
 red inside) on a dark blue square, as a 32x32 and a 16x16 image in 16 colours. With --desktop
-it writes the same design for the desktop instead: a scalable SVG and, through rsvg-convert
-(librsvg2-bin), the PNGs of the sizes that the embedded icon does not have.
+it writes the same rings for the desktop instead, of the 32x32 image's proportions on a
+transparent background: a scalable SVG and, through rsvg-convert (librsvg2-bin), the PNGs of
+the sizes that the embedded icon does not have.
 
 Usage: tools/make_icon.py [OUTPUT]      (default: res/icon102.ico beside this folder)
        tools/make_icon.py --desktop DIR (DIR/scalable/apps/velloran.svg, DIR/NxN/apps/velloran.png)
@@ -75,18 +76,33 @@ def hex_colour(index):
     return '#%02x%02x%02x' % PALETTE[index]
 
 
+# The scalable icon's square is 32 units, so that its edges are the 32x32 image's.
+SVG_HALF = 16
+
+
+def circle_path(r):
+    """A circle about the centre as path data: two half arcs."""
+    return 'M%g,%ga%g,%g 0 1 0 %g,0a%g,%g 0 1 0 %g,0Z' % (SVG_HALF - r, SVG_HALF, r, r, 2 * r, r, r, -2 * r)
+
+
 def svg():
-    """The rings as circles painted from the outside in on a 32-unit square, so the scalable
-    icon has the edges of the 32x32 image."""
-    half = 16
-    shapes = ['  <rect width="32" height="32" fill="%s"/>' % hex_colour(DARK_BLUE)]
-    for outer, _, colour in RINGS:
-        shapes.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>'
-                      % (half, half, outer * half, hex_colour(colour)))
-    shapes.append('  <circle cx="%g" cy="%g" r="%g" fill="%s"/>'
-                  % (half, half, RINGS[-1][1] * half, hex_colour(DARK_BLUE)))
+    """The rings on a transparent background. The discs are painted from the outside in and
+    clipped once to the outer edge and the centre's hole (even-odd), so that neighbouring
+    colours meet without a seam and only the outer and inner edges are smoothed into the
+    background."""
+    outer, hole = RINGS[0][0] * SVG_HALF, RINGS[-1][1] * SVG_HALF
+    discs = ['    <circle cx="%g" cy="%g" r="%g" fill="%s"/>'
+             % (SVG_HALF, SVG_HALF, ring_outer * SVG_HALF, hex_colour(colour))
+             for ring_outer, _, colour in RINGS]
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">\n'
-            '  <title>Velloran</title>\n' + '\n'.join(shapes) + '\n</svg>\n')
+            '  <title>Velloran</title>\n'
+            '  <defs>\n'
+            '    <clipPath id="rings">\n'
+            '      <path clip-rule="evenodd" d="%s"/>\n'
+            '    </clipPath>\n'
+            '  </defs>\n'
+            '  <g clip-path="url(#rings)">\n' % (circle_path(outer) + circle_path(hole)) +
+            '\n'.join(discs) + '\n  </g>\n</svg>\n')
 
 
 def desktop_icons(top):

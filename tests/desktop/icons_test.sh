@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The committed desktop icons are what tools/make_icon.py --desktop draws: the scalable SVG and
-# the PNGs, each of the size its folder names. Skips (77) without rsvg-convert (librsvg2-bin).
+# the PNGs, each of the size its folder names; and they are the rings of the program's own 16
+# and 32 pixel icons (made from resource 102 into BUILD_ICONS), in the same proportions, on a
+# transparent background (icon_rings.py). Skips (77) without rsvg-convert (librsvg2-bin) or
+# Debian's python3-cairo and numpy.
+#   icons_test.sh SOURCE_DIR BUILD_ICONS
 set -euo pipefail
-top=$1
+top=$1 built=$2
+python=/usr/bin/python3
 command -v rsvg-convert >/dev/null 2>&1 || { echo "skip: rsvg-convert is not installed"; exit 77; }
+"$python" -c 'import cairo, numpy' 2>/dev/null ||
+    { echo "skip: $python cannot import cairo and numpy (python3-cairo, python3-numpy)"; exit 77; }
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-PYTHONDONTWRITEBYTECODE=1 python3 "$top/tools/make_icon.py" --desktop "$out"
+PYTHONDONTWRITEBYTECODE=1 "$python" "$top/tools/make_icon.py" --desktop "$out"
 status=0
 if ! diff -r "$top/desktop/icons" "$out"; then
     echo "FAIL: desktop/icons is not what tools/make_icon.py --desktop makes"
@@ -21,4 +28,6 @@ for png in "$top"/desktop/icons/*x*/apps/velloran.png; do
         status=1
     fi
 done
+"$python" "$(dirname "$0")/icon_rings.py" "$built"/16x16/apps/velloran.png "$built"/32x32/apps/velloran.png \
+    -- "$top"/desktop/icons/*x*/apps/velloran.png || status=1
 exit "$status"
