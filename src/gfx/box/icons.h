@@ -2,7 +2,7 @@
 // triangle.
 #pragma once
 
-#include "gfx/box/modal_box.h"
+#include "gfx/display/display.h"
 
 namespace gfx {
 

@@ -2,7 +2,7 @@
 // Space and Escape alike; everything else is the box's and goes nowhere.
 #include "gfx/box/modal_box.h"
 
-#include "gfx/framework/types.h"
+#include "gfx/display/keys.h"
 
 namespace gfx {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gfx/box/layout.h"
-#include "gfx/box/modal_box.h"
+#include "gfx/display/display.h"
 
 namespace gfx {
 

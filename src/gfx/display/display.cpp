@@ -1,18 +1,19 @@
 #include "gfx/display/display.h"
 
-#include "gfx/framework/objects.h"
-
 namespace gfx {
 namespace {
 Display* g_display = nullptr;
+std::uint64_t g_generation = 0;
 }  // namespace
 
 void installDisplay(Display* display)
 {
     g_display = display;
-    ++gdi().targetEpoch;  // window contexts draw on the new display's screen
+    ++g_generation;
 }
 
 Display* currentDisplay() { return g_display; }
+
+std::uint64_t displayGeneration() { return g_generation; }
 
 }  // namespace gfx

@@ -106,5 +106,8 @@ public:
 // one before the application starts; nothing is drawn or read without one.
 void installDisplay(Display* display);
 Display* currentDisplay();
+// Moves on with every installDisplay, so that what was worked out for one display's screen
+// (a device context's target) is worked out again for the next.
+[[nodiscard]] std::uint64_t displayGeneration();
 
 }  // namespace gfx

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/framework/thread.h"
 #include "gfx/framework/window.h"
 
 // What the program makes of its command line, one argument at a time (CWinApp::ParseCommandLine).
@@ -15,7 +16,7 @@ public:
     virtual void ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL bLast);
 };
 
-class CWinApp : public CCmdTarget {
+class CWinApp : public CWinThread {
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
@@ -35,7 +36,6 @@ public:
     HICON LoadIcon(UINT nIDResource) const;
     HICON LoadIcon(LPCTSTR lpszResourceName) const;
 
-    CWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
     LPCTSTR m_pszAppName = nullptr;
     HINSTANCE m_hInstance = nullptr;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/framework/module.h"
 #include "gfx/framework/objects.h"
-#include "gfx/framework/window.h"
 
 // Wrappers for handles that no wrapper holds (stock objects, the default bitmap of a memory
 // context), made on demand and kept per table slot. They never own their handle.
@@ -201,14 +201,4 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
     return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
-}
-
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr)
-{
-    Attach(::GetDC(m_hWnd));
-}
-
-CClientDC::~CClientDC()
-{
-    if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
 }

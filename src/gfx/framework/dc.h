@@ -3,28 +3,10 @@
 #pragma once
 
 #include "gfx/framework/gdi.h"
+#include "gfx/framework/object.h"
 #include "gfx/framework/types.h"
 
-class CWnd;
 class CDC;
-
-class CObject {
-public:
-    CObject() = default;
-    CObject(const CObject&) = delete;
-    CObject& operator=(const CObject&) = delete;
-    virtual ~CObject() = default;
-};
-
-class CPoint : public POINT {
-public:
-    CPoint() = default;
-    CPoint(int initX, int initY)
-    {
-        x = initX;
-        y = initY;
-    }
-};
 
 class CGdiObject : public CObject {
 public:
@@ -121,15 +103,4 @@ public:
     // Fills with the colour, which stays the context's background colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
-};
-
-// A window's client area, fresh on every construction: the default 1-pixel black pen, the stock
-// white brush, released when the object goes.
-class CClientDC : public CDC {
-public:
-    explicit CClientDC(CWnd* pWnd);
-    ~CClientDC() override;
-
-protected:
-    HWND m_hWnd = nullptr;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/framework/app.h"
+#include "gfx/framework/client_dc.h"
 #include "gfx/framework/colorref.h"
 #include "gfx/framework/crt.h"
 #include "gfx/framework/dc.h"

@@ -6,7 +6,6 @@
 #include "gfx/framework/gdi.h"
 #include "gfx/framework/objects.h"
 #include "gfx/pixels/resources.h"
-#include "gfx/framework/window_internal.h"
 
 namespace gfx {
 namespace {
@@ -21,8 +20,9 @@ using Target = DcTarget;
     if (dc.window) {
         // Every pass opens fresh contexts on the one window: keep its last target for them.
         Gdi& g = gdi();
-        if (g.windowTargetOf == dc.window && g.windowTargetEpoch == g.targetEpoch) return g.windowTarget;
-        const std::optional<ClientArea> area = clientArea(dc.window);
+        const std::uint64_t epoch = targetEpoch();
+        if (g.windowTargetOf == dc.window && g.windowTargetEpoch == epoch) return g.windowTarget;
+        const std::optional<ClientArea> area = g.clientAreaOf ? g.clientAreaOf(dc.window) : std::nullopt;
         Display* display = currentDisplay();
         if (!area || !area->visible || !display) return t;
         t.surface = &display->screen();
@@ -30,7 +30,7 @@ using Target = DcTarget;
         t.originY = area->screenRect.top;
         t.clip = area->screenRect.intersect(t.surface->bounds());
         g.windowTargetOf = dc.window;
-        g.windowTargetEpoch = g.targetEpoch;
+        g.windowTargetEpoch = epoch;
         g.windowTarget = t;
         return t;
     }
@@ -45,10 +45,10 @@ using Target = DcTarget;
 
 inline const Target& targetOf(DcObject& dc)
 {
-    const std::uint64_t epoch = gdi().targetEpoch;
-    if (dc.targetEpoch != epoch) {
+    const std::uint64_t epoch = targetEpoch();
+    if (dc.targetAsOf != epoch) {
         dc.target = computeTarget(dc);
-        dc.targetEpoch = epoch;
+        dc.targetAsOf = epoch;
     }
     return dc.target;
 }
@@ -287,8 +287,8 @@ HDC GetDC(HWND hwnd)
 {
     // A window whose target is kept is alive: destroying one moves the epoch on.
     const Gdi& g = gdi();
-    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == g.targetEpoch;
-    if (!known && !clientArea(hwnd)) return nullptr;
+    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == targetEpoch();
+    if (!known && !(g.clientAreaOf && g.clientAreaOf(hwnd))) return nullptr;
     return newContext(hwnd);
 }
 
@@ -317,7 +317,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         }
         if (!shared) bitmap->selectedInto = hdc;
         slot = &dc->bitmap;
-        ++gdi().targetEpoch;
+        targetsChanged();
     } else {
         return nullptr;
     }

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "gfx/display/display.h"
 #include "gfx/framework/colorref.h"
 #include "gfx/framework/handle_table.h"
 #include "gfx/pixels/raster.h"
@@ -47,9 +49,9 @@ struct DcObject {
     HBITMAP bitmap = nullptr;  // memory contexts only
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
-    // The target as of `targetEpoch`; worked out again when the epoch has moved on.
+    // The target as of the epoch `targetAsOf`; worked out again once targetEpoch() has moved on.
     DcTarget target;
-    std::uint64_t targetEpoch = 0;
+    std::uint64_t targetAsOf = 0;
 };
 
 using GdiObject = std::variant<BrushObject, PenObject, BitmapObject, DcObject>;
@@ -161,13 +163,23 @@ private:
     HGDIOBJ stock_[STOCK_COUNT]{};
 };
 
+// What the drawing calls need to know of a window: where its client area lies on the screen and
+// whether it shows.
+struct ClientArea {
+    Rect screenRect;
+    bool visible = false;
+};
+
 // The process's table and rasterizer: what the platform's GDI keeps.
 struct Gdi {
     ObjectTable objects;
     Rasterizer raster;
-    // Moves on whenever a context's target may have changed (a window shown, hidden, created or
-    // destroyed, a bitmap selected, another display installed), so contexts can keep theirs.
-    std::uint64_t targetEpoch = 1;
+    // The window layer's answer for a window handle (nullopt: no such window); it sets this when
+    // it starts, before any window exists.
+    std::optional<ClientArea> (*clientAreaOf)(HWND) = nullptr;
+    // Moves on whenever a context's target may have changed (a window shown, hidden or destroyed,
+    // a bitmap selected), so contexts can keep theirs meanwhile; see targetEpoch().
+    std::uint64_t targetChanges = 1;
     // The last window target worked out, valid while the epoch stays.
     HWND windowTargetOf = nullptr;
     std::uint64_t windowTargetEpoch = 0;
@@ -178,5 +190,10 @@ inline Gdi& gdi()
     static Gdi instance;
     return instance;
 }
+
+// A context's target is worked out again once this has moved on: after a change of the GDI's
+// or the window layer's, or another display installed (whose screen window contexts draw on).
+inline std::uint64_t targetEpoch() { return gdi().targetChanges + displayGeneration(); }
+inline void targetsChanged() { ++gdi().targetChanges; }
 
 }  // namespace gfx

@@ -12,7 +12,6 @@
 #include "gfx/framework/objects.h"
 #include "gfx/pixels/resources.h"
 #include "gfx/framework/user.h"
-#include "gfx/framework/window_internal.h"
 
 namespace gfx {
 namespace {
@@ -60,9 +59,14 @@ struct Windowing {
     std::deque<IconRecord> icons;
 };
 
+std::optional<ClientArea> clientArea(HWND hwnd);
+
 Windowing& state()
 {
-    static Windowing w;
+    static Windowing w = [] {
+        gdi().clientAreaOf = &clientArea;  // before the first window exists
+        return Windowing{};
+    }();
     return w;
 }
 
@@ -174,14 +178,14 @@ void killTimersOf(HWND hwnd)
                  timers.end());
 }
 
-}  // namespace
-
 std::optional<ClientArea> clientArea(HWND hwnd)
 {
     const WindowRecord* w = lookup(hwnd);
     if (!w) return std::nullopt;
     return ClientArea{w->clientRect, w->visible && !w->destroying};
 }
+
+}  // namespace
 
 void detachWindowObject(HWND hwnd)
 {
@@ -197,7 +201,7 @@ void resetWindowing()
     s.quitCode = 0;
     s.timers.clear();
     s.focus = nullptr;
-    ++gdi().targetEpoch;
+    targetsChanged();
 }
 
 }  // namespace gfx
@@ -244,8 +248,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (w.clientRect.right < w.clientRect.left) w.clientRect.right = w.clientRect.left;
     if (w.clientRect.bottom < w.clientRect.top) w.clientRect.bottom = w.clientRect.top;
     w.userData = lpParam;
+    // A new handle: no context has a target for it yet.
     const HWND hwnd = toHwnd(s.windows.activate(index));
-    ++gdi().targetEpoch;
 
     if (!SendMessage(hwnd, WM_NCCREATE, 0, 0) || SendMessage(hwnd, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(hwnd);
@@ -260,7 +264,7 @@ BOOL DestroyWindow(HWND hwnd)
     WindowRecord* w = lookup(hwnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
-    ++gdi().targetEpoch;
+    targetsChanged();
     killTimersOf(hwnd);
     if (w->visible) {
         w->visible = false;
@@ -284,14 +288,14 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
     if (cmdShow == SW_HIDE) {
         if (w->visible) {
             w->visible = false;
-            ++gdi().targetEpoch;
+            targetsChanged();
             SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
         }
         return wasVisible;
     }
     if (w->visible) return wasVisible;
     w->visible = true;
-    ++gdi().targetEpoch;
+    targetsChanged();
     w->needsPaint = true;
     if (!w->parent) {
         state().focus = hwnd;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "gfx/framework/app.h"
+#include "gfx/framework/thread.h"
 
 namespace {
 
@@ -13,26 +13,6 @@ namespace {
 MSG g_currentMessage;
 
 }  // namespace
-
-const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
-{
-    static const AFX_MSGMAP_ENTRY entries[] = {{0, nullptr}};
-    static const AFX_MSGMAP map = {nullptr, &entries[0]};
-    return &map;
-}
-
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
-
-const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message) const
-{
-    for (const AFX_MSGMAP* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e) {
-            if (e->nMessage == message) return e;
-        }
-    }
-    return nullptr;
-}
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
@@ -122,9 +102,9 @@ void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnNcDestroy()
 {
     // The main window takes the message loop with it.
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) {
-        app->m_pMainWnd = nullptr;
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == this) {
+        thread->m_pMainWnd = nullptr;
         ::PostQuitMessage(0);
     }
     Default();
@@ -194,11 +174,3 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
-
-HINSTANCE AfxGetInstanceHandle()
-{
-    // The program is one module; its handle is a fixed non-null value.
-    return reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
-}
-
-HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }

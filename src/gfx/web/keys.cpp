@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "gfx/framework/types.h"
+#include "gfx/display/keys.h"
 
 namespace gfx::web {
 namespace {
