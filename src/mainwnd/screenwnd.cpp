@@ -11,9 +11,10 @@ namespace {
 
 const UINT kGreetingTimer = 200;
 
+// The web address is the build's (the project's HOMEPAGE_URL), as in the metadata and the package.
 const char kGreeting[] =
     "Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the Velloran team\n"
-    "https://velloran.example/\n"
+    VELLORAN_HOMEPAGE "\n"
     "\n"
     "Press any key to change screen, ESC to exit       ";
 

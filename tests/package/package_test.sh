@@ -93,7 +93,7 @@ expect_files "$tools" usr/bin/velloran-frames usr/share/man/man1/velloran-frames
     usr/share/doc/velloran-tools/copyright
 
 # The software centre shows the newest release of the metadata as the version it installs.
-release=$(grep -o '<release version="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml" | head -1 | cut -d'"' -f2)
+release=$(grep -o '<release version="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml.in" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] || fail "the metadata's newest release is '$release', the package's version $version"
 
 # The run-time dependencies come from the binaries' libraries, not from a hand-written list.
