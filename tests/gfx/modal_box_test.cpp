@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "gfx/framework/types.h"
@@ -196,6 +197,13 @@ TEST(ModalBox, TheButtonShowsItIsHeld)
     EXPECT_EQ(box.handle({.kind = InputKind::LButtonUp, .x = ok.left + 5, .y = ok.top + 5}), BoxStep::Ok);
     EXPECT_TRUE(box.takeChanged());
     EXPECT_TRUE(sameOutside(box.layer(), up, {}));
+}
+
+// A box that could draw no text would wait for an answer nobody can see it ask for.
+TEST(ModalBox, WithoutItsFontSaysSoInsteadOfWaitingUnseen)
+{
+    const unsigned char junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_THROW(ModalBox({"Text", "Cap", BoxIcon::Error}, {300, 200}, junk), std::runtime_error);
 }
 
 TEST(BoxInput, OkKeysAndClicksCloseEverythingElseIsSwallowed)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/pixels/channels.h"
+
 namespace gfx {
 namespace {
 
@@ -39,13 +41,9 @@ float triangle(Point2 p, Point2 a, Point2 b, Point2 c, float grow)
 
 Pixel mix(Pixel under, Pixel ink, float a)
 {
-    Pixel out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const float d = static_cast<float>((under >> shift) & 0xFFu);
-        const float i = static_cast<float>((ink >> shift) & 0xFFu);
-        out |= static_cast<Pixel>(std::lround(d + (i - d) * a)) << shift;
-    }
-    return out;
+    return eachChannel(under, ink, [a](int d, int i) {
+        return std::lround(static_cast<float>(d) + static_cast<float>(i - d) * a);
+    });
 }
 
 // Paints one shape, given as the distance of a point (in the icon's 32x32 units) to its edge.

@@ -1,6 +1,7 @@
 #include "gfx/box/modal_box.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -13,10 +14,11 @@ constexpr float kTextPixelsPerEm = 13.0f;
 
 }  // namespace
 
-ModalBox::ModalBox(const BoxRequest& request, Size screen)
-    : font_(Font::load(embeddedUiFont(), kTextPixelsPerEm)), icon_(request.icon), caption_(request.caption)
+ModalBox::ModalBox(const BoxRequest& request, Size screen, std::span<const unsigned char> font)
+    : font_(Font::load(font, kTextPixelsPerEm)), icon_(request.icon), caption_(request.caption)
 {
-    if (!font_) return;  // a broken build; the box still takes its input
+    // A box nobody can see would still wait for its answer.
+    if (!font_) throw std::runtime_error("the message box's font does not load");
     layout_ = layoutBox(*font_, screen, request.caption, request.text, icon_ != BoxIcon::None);
     layer_ = Surface(layout_.frame.width(), layout_.frame.height(), PixelFormat::Xrgb32);
     paint();
@@ -41,7 +43,7 @@ bool ModalBox::takeChanged() { return std::exchange(changed_, false); }
 
 void ModalBox::paint()
 {
-    if (font_ && !layer_.empty()) paintBox(layer_, layout_, *font_, caption_, icon_, armed_);
+    if (!layer_.empty()) paintBox(layer_, layout_, *font_, caption_, icon_, armed_);
 }
 
 void ModalBox::drawOver(Surface& picture) const
@@ -53,6 +55,12 @@ void ModalBox::drawOver(Surface& picture) const
         std::copy(from.begin() + (on.left - layout_.frame.left), from.begin() + (on.right - layout_.frame.left),
                   to.begin() + on.left);
     }
+}
+
+void ModalBox::compose(const Surface& screen, Surface& picture) const
+{
+    picture = screen;
+    drawOver(picture);
 }
 
 }  // namespace gfx

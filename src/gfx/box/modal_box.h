@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,9 @@ enum class BoxStep : std::uint8_t {
 
 class ModalBox {
 public:
-    // Centred on a screen of the given size and never larger than it.
-    ModalBox(const BoxRequest& request, Size screen);
+    // Centred on a screen of the given size and never larger than it, its text in `font` (a
+    // TrueType file). A font that does not load is a broken build: std::runtime_error.
+    ModalBox(const BoxRequest& request, Size screen, std::span<const unsigned char> font = embeddedUiFont());
     ~ModalBox();
     ModalBox(const ModalBox&) = delete;
     ModalBox& operator=(const ModalBox&) = delete;
@@ -50,6 +52,8 @@ public:
 
     // Puts the layer onto `picture`, a copy of the screen: what a person sees.
     void drawOver(Surface& picture) const;
+    // `picture` becomes `screen` with the layer over it.
+    void compose(const Surface& screen, Surface& picture) const;
 
 private:
     void paint();

@@ -1,6 +1,8 @@
 #include "gfx/box/paint.h"
 
 #include "gfx/box/icons.h"
+#include "gfx/pixels/channels.h"
+#include "gfx/pixels/raster.h"
 
 namespace gfx {
 namespace {
@@ -14,14 +16,7 @@ constexpr Pixel kTitleLeft = 0x0A246A;
 constexpr Pixel kTitleRight = 0xA6CAF0;
 constexpr Pixel kCaptionInk = 0xFFFFFF;
 
-void fill(Surface& s, const Rect& r, Pixel p)
-{
-    const Rect area = r.intersect(s.bounds());
-    for (int y = area.top; y < area.bottom; ++y) {
-        const auto row = s.row32(y);
-        std::fill(row.begin() + area.left, row.begin() + area.right, p);
-    }
-}
+void fill(Surface& s, const Rect& r, Pixel p) { Rasterizer::fillRect(s, s.bounds(), r, p); }
 
 // A one-pixel frame: `topLeft` along the top and left edges, `bottomRight` along the others.
 void bevel(Surface& s, const Rect& r, Pixel topLeft, Pixel bottomRight)
@@ -41,12 +36,7 @@ void titleBar(Surface& s, const Rect& bar)
     const int span = bar.width() > 1 ? bar.width() - 1 : 1;
     for (int x = area.left; x < area.right; ++x) {
         const int t = x - bar.left;
-        Pixel p = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int a = static_cast<int>((kTitleLeft >> shift) & 0xFFu);
-            const int b = static_cast<int>((kTitleRight >> shift) & 0xFFu);
-            p |= static_cast<Pixel>(a + (b - a) * t / span) << shift;
-        }
+        const Pixel p = eachChannel(kTitleLeft, kTitleRight, [t, span](int a, int b) { return a + (b - a) * t / span; });
         fill(s, {x, area.top, x + 1, area.bottom}, p);
     }
 }

@@ -51,3 +51,6 @@ constexpr unsigned VK_OEM_4 = 0xDB;       // [{
 constexpr unsigned VK_OEM_5 = 0xDC;       // \|
 constexpr unsigned VK_OEM_6 = 0xDD;       // ]}
 constexpr unsigned VK_OEM_7 = 0xDE;       // '"
+// What a display hands on for a key it has no code for: still a key, which steps the screen
+// like any other.
+constexpr unsigned VK_UNMAPPED = 0xFF;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "gfx/box/modal_box.h"
 
 namespace gfx {
 
@@ -131,14 +130,25 @@ BoxAnswer HeadlessDisplay::messageBox(const BoxRequest& box)
     r.afterPass = passes_;
     boxes_.push_back(r);
 
-    const ModalBox shown(box, screen_.size());
-    seen_ = screen_;
-    shown.drawOver(seen_);
-    boxOpen_ = true;
-    const BoxAnswer answer = boxHandler_ ? boxHandler_(boxes_.back()) : BoxAnswer::Ok;
-    boxOpen_ = false;
-    seen_ = Surface();
-    return answer;
+    return runModalBox(box, screen_.size(), *this);
+}
+
+void HeadlessDisplay::showBox(const ModalBox* box)
+{
+    boxOpen_ = box != nullptr;
+    if (box)
+        box->compose(screen_, seen_);
+    else
+        seen_ = Surface();
+}
+
+InputEvent HeadlessDisplay::nextBoxEvent()
+{
+    // Every box has the one OK button, which Return presses.
+    if (boxHandler_) boxHandler_(boxes_.back());
+    InputEvent ok;
+    ok.vk = VK_RETURN;
+    return ok;
 }
 
 void HeadlessDisplay::windowShown(const WindowInfo& info)

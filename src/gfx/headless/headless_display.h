@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/box/modal_loop.h"
 #include "gfx/display/display.h"
 
 namespace gfx {
@@ -45,7 +46,7 @@ struct MessageBoxRecord {
     std::uint64_t afterPass = 0;  // idle passes completed when it opened
 };
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public Display, private BoxHost {
 public:
     explicit HeadlessDisplay(Size screen = {800, 600});
 
@@ -95,6 +96,11 @@ public:
     Clock& clock() override { return clock_; }
 
 private:
+    // The message box's modal loop: the script's answer comes as the key that gives it.
+    void showBox(const ModalBox* box) override;
+    InputEvent nextBoxEvent() override;
+    void passOn(const InputEvent& event) override { ready_.push_back(event); }
+
     Surface screen_;
     Surface seen_;  // while a box is open
     bool boxOpen_ = false;

@@ -9,6 +9,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "gfx/pixels/channels.h"
+
 namespace gfx {
 
 char32_t Utf8Reader::next()
@@ -55,16 +57,13 @@ struct Glyph {
     std::vector<std::uint8_t> coverage;  // width x height, 0 to 255
 };
 
+// Ink over what is there by coverage a (0 to 255), rounded to the nearest.
 Pixel blend(Pixel under, Pixel ink, unsigned a)
 {
-    Pixel out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((under >> shift) & 0xFFu);
-        const int i = static_cast<int>((ink >> shift) & 0xFFu);
-        const int c = d + ((i - d) * static_cast<int>(a) + (i >= d ? 127 : -127)) / 255;
-        out |= static_cast<Pixel>(c) << shift;
-    }
-    return out;
+    const int cover = static_cast<int>(a);
+    return eachChannel(under, ink, [cover](int d, int i) {
+        return d + ((i - d) * cover + (i >= d ? 127 : -127)) / 255;
+    });
 }
 
 }  // namespace
@@ -127,7 +126,6 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl))
     stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
     const float s = impl_->scale;
     ascent_ = static_cast<int>(std::ceil(static_cast<float>(ascent) * s));
-    descent_ = static_cast<int>(std::ceil(static_cast<float>(-descent) * s));
     lineHeight_ = static_cast<int>(std::lround(static_cast<float>(ascent - descent + gap) * s));
 }
 

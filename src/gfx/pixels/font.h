@@ -24,10 +24,9 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Pixels from the baseline up to the top of the tallest glyph, down to the lowest one, and
-    // from one baseline to the next.
+    // Pixels from the baseline up to the top of the tallest glyph, and from one baseline to the
+    // next.
     [[nodiscard]] int ascent() const { return ascent_; }
-    [[nodiscard]] int descent() const { return descent_; }
     [[nodiscard]] int lineHeight() const { return lineHeight_; }
 
     // Advance of a UTF-8 run with kerning between its letters, rounded up to whole pixels.
@@ -46,7 +45,6 @@ private:
 
     std::unique_ptr<Impl> impl_;
     int ascent_ = 0;
-    int descent_ = 0;
     int lineHeight_ = 0;
 };
 

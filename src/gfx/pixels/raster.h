@@ -58,7 +58,8 @@ public:
     Rasterizer& operator=(const Rasterizer&) = delete;
 
     void setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p);
-    void fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p);
+    // Needs no rasterizer of its own: for anything that fills boxes (the message box too).
+    static void fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p);
     // Outline of pen width inside the box, fill with the brush inside the outline. The box is
     // normalised (corners in either order).
     void rectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,

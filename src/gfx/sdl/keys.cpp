@@ -5,13 +5,10 @@
 
 #include <SDL.h>
 
-#include "gfx/display/keys.h"
+#include "gfx/display/key_input.h"
 
 namespace gfx::sdl {
 namespace {
-
-// A key that has no virtual-key code of its own still steps the screen like any other.
-constexpr unsigned kUnmappedKey = 0xFF;
 
 unsigned virtualKey(const SDL_Keysym& key)
 {
@@ -72,22 +69,13 @@ unsigned virtualKey(const SDL_Keysym& key)
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + static_cast<unsigned>(sc - SDL_SCANCODE_A);
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + static_cast<unsigned>(sc - SDL_SCANCODE_1);
     if (sc == SDL_SCANCODE_0) return '0';
-    return kUnmappedKey;
+    return VK_UNMAPPED;
 }
 
 std::optional<InputEvent> keyEvent(const SDL_KeyboardEvent& key)
 {
-    InputEvent out;
-    out.vk = virtualKey(key.keysym);
-    out.alt = (key.keysym.mod & KMOD_ALT) != 0 || out.vk == VK_MENU;
-    const bool system = out.alt || out.vk == VK_F10;
-    if (key.type == SDL_KEYDOWN) {
-        out.kind = system ? InputKind::SysKeyDown : InputKind::KeyDown;
-        out.repeat = key.repeat != 0;
-    } else {
-        out.kind = system ? InputKind::SysKeyUp : InputKind::KeyUp;
-    }
-    return out;
+    return keyInput(virtualKey(key.keysym), key.type == SDL_KEYDOWN, key.repeat != 0,
+                    (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 std::optional<InputEvent> buttonEvent(const SDL_MouseButtonEvent& button)

@@ -26,7 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "gfx/box/modal_box.h"
+#include "gfx/box/modal_loop.h"
 #include "gfx/display/pass_pacer.h"
 #include "gfx/sdl/foreign_window.h"
 #include "gfx/sdl/keys.h"
@@ -58,7 +58,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public Display, private BoxHost {
 public:
     SdlDisplay() = default;
     SdlDisplay(const SdlDisplay&) = delete;
@@ -91,10 +91,12 @@ private:
     void sleepWatchingWindow(std::uint32_t ms);
     void pump();
     void take(const SDL_Event& event);
-    // The picture to show, before it is scaled to the window: the program's screen, with what
-    // the display itself draws over it.
-    // What the window shows: the screen, with the open box over a copy of it.
-    const Surface& picture();
+    // What the window shows, before it is scaled to it: the screen, with the open box over it.
+    const Surface& picture() { return overlay_.over(screen_); }
+    // The message box's modal loop.
+    void showBox(const ModalBox* box) override;
+    InputEvent nextBoxEvent() override;
+    void passOn(const InputEvent& event) override { queue_.push_back(event); }
     // The input an SDL event stands for, in the program's screen pixels; an expose repaints.
     std::optional<InputEvent> translate(const SDL_Event& event);
 
@@ -109,8 +111,7 @@ private:
     Surface screen_;
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
-    const ModalBox* box_ = nullptr;  // shown over the screen while open
-    Surface boxPicture_;             // the screen with the box over it
+    BoxOverlay overlay_;  // the open box, over the screen
 
     // Pacing, in performance-counter ticks.
     std::uint64_t frameTicks_ = 0;
@@ -376,14 +377,6 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     return true;
 }
 
-const Surface& SdlDisplay::picture()
-{
-    if (!box_) return screen_;
-    boxPicture_ = screen_;
-    box_->drawOver(boxPicture_);
-    return boxPicture_;
-}
-
 void SdlDisplay::present()
 {
     if (presenter_) presenter_->present(picture());
@@ -494,9 +487,20 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
     pump();
     const auto closing = [](const InputEvent& e) { return e.kind == InputKind::Close; };
     if (std::any_of(queue_.begin(), queue_.end(), closing)) return BoxAnswer::Ok;
-    ModalBox box(request, screen_.size());
-    box_ = &box;
+    const BoxAnswer answer = runModalBox(request, screen_.size(), *this);
+    nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
+    serviceNextCall();
+    return answer;
+}
+
+void SdlDisplay::showBox(const ModalBox* box)
+{
+    overlay_.show(box);
     present();
+}
+
+InputEvent SdlDisplay::nextBoxEvent()
+{
     for (;;) {
         SDL_Event event;
         // A bounded wait, so that nothing but an event decides how long the box stays.
@@ -504,27 +508,10 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
         if (foreign_ && !closeAsked_ && sdl::foreignWindowGone(&event)) {
             // The owner destroyed the window: as a close request.
             closeAsked_ = true;
-            queue_.push_back(InputEvent{.kind = InputKind::Close});
-            break;
+            return InputEvent{.kind = InputKind::Close};
         }
-        const auto input = translate(event);
-        if (!input) continue;
-        const BoxStep step = box.handle(*input);
-        if (box.takeChanged()) present();
-        if (step == BoxStep::Ok) break;
-        if (step == BoxStep::Interrupted) {
-            // A close request (the window manager's, SIGTERM, SIGINT) ends the box and then,
-            // as the program's own, the program.
-            queue_.push_back(*input);
-            break;
-        }
+        if (const auto input = translate(event)) return *input;
     }
-    box_ = nullptr;
-    boxPicture_ = Surface();
-    present();
-    nextPump_ = SDL_GetPerformanceCounter() + pumpTicks_;
-    serviceNextCall();
-    return BoxAnswer::Ok;
 }
 
 void SdlDisplay::windowShown(const WindowInfo& info)

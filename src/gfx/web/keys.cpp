@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "gfx/display/keys.h"
+#include "gfx/display/key_input.h"
 
 namespace gfx::web {
 namespace {
@@ -93,7 +93,7 @@ unsigned byPlace(std::string_view code)
 unsigned virtualKey(std::string_view key, std::string_view code)
 {
     if (code.size() == 7 && code.starts_with("Numpad") && code[6] >= '0' && code[6] <= '9')
-        return 0x60 + static_cast<unsigned>(code[6] - '0');
+        return VK_NUMPAD0 + static_cast<unsigned>(code[6] - '0');
     if (unsigned vk = lookUp(code, kPlacedKeys)) return vk;
     if (key.size() == 1) {
         if (unsigned vk = byCharacter(key[0])) return vk;
@@ -102,22 +102,12 @@ unsigned virtualKey(std::string_view key, std::string_view code)
         if (unsigned vk = functionKey(key)) return vk;
     }
     if (unsigned vk = byPlace(code)) return vk;
-    return 0xFF;  // still a key: it steps the screen like any other
+    return VK_UNMAPPED;
 }
 
 InputEvent keyEvent(bool down, std::string_view key, std::string_view code, bool repeat, bool alt)
 {
-    InputEvent out;
-    out.vk = virtualKey(key, code);
-    out.alt = alt || out.vk == VK_MENU;
-    const bool system = out.alt || out.vk == VK_F10;
-    if (down) {
-        out.kind = system ? InputKind::SysKeyDown : InputKind::KeyDown;
-        out.repeat = repeat;
-    } else {
-        out.kind = system ? InputKind::SysKeyUp : InputKind::KeyUp;
-    }
-    return out;
+    return keyInput(virtualKey(key, code), down, repeat, alt);
 }
 
 }  // namespace gfx::web

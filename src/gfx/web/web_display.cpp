@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/box/modal_box.h"
+#include "gfx/box/modal_loop.h"
 #include "gfx/display/pass_pacer.h"
 #include "gfx/web/keys.h"
 
@@ -65,7 +65,7 @@ private:
     double start_ = emscripten_get_now();
 };
 
-class WebDisplay final : public Display {
+class WebDisplay final : public Display, private BoxHost {
 public:
     WebDisplay()
         : screen_(kScreen.width, kScreen.height, PixelFormat::Xrgb32),
@@ -118,6 +118,10 @@ private:
     void copyToCanvas();
     void service();
     void readInput();
+    // The message box's modal loop.
+    void showBox(const ModalBox* box) override;
+    InputEvent nextBoxEvent() override;
+    void passOn(const InputEvent& event) override;
 
     Surface screen_;
     std::vector<Pixel> rgba_;  // the screen in the canvas's byte order
@@ -127,7 +131,9 @@ private:
     double sliceStart_ = 0;
     bool dirty_ = false;  // presented since the last copy to the canvas
     double lastCopy_ = 0;
-    const ModalBox* box_ = nullptr;  // the box open over the screen
+    BoxOverlay overlay_;  // the open box, over the screen
+    bool boxOpen_ = false;
+    std::size_t boxInputFrom_ = 0;  // the queue's input from here on is the open box's
 };
 
 void WebClock::sleep(std::uint32_t ms)
@@ -146,22 +152,13 @@ constexpr Pixel canvasPixel(Pixel p)
 
 void WebDisplay::copyToCanvas()
 {
-    const auto width = static_cast<std::size_t>(screen_.width());
-    for (int y = 0; y < screen_.height(); ++y) {
+    const Surface& picture = overlay_.over(screen_);
+    const auto width = static_cast<std::size_t>(picture.width());
+    for (int y = 0; y < picture.height(); ++y) {
         Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width;
-        for (const Pixel p : screen_.row32(y)) *out++ = canvasPixel(p);
+        for (const Pixel p : picture.row32(y)) *out++ = canvasPixel(p);
     }
-    if (box_) {
-        // The layer lies wholly on the screen.
-        const Rect at = box_->bounds();
-        const Surface& layer = box_->layer();
-        for (int y = 0; y < layer.height(); ++y) {
-            Pixel* out = rgba_.data() + static_cast<std::size_t>(at.top + y) * width +
-                         static_cast<std::size_t>(at.left);
-            for (const Pixel p : layer.row32(y)) *out++ = canvasPixel(p);
-        }
-    }
-    velloran_page_present(rgba_.data(), screen_.width(), screen_.height());
+    velloran_page_present(rgba_.data(), picture.width(), picture.height());
     dirty_ = false;
     lastCopy_ = emscripten_get_now();
 }
@@ -236,33 +233,41 @@ void WebDisplay::waitInput(std::uint32_t maxMs)
     resumed();
 }
 
-// The platform's box as a layer over the screen. Input that came before the box opened stays
-// the program's; what comes while it is open is the box's.
+// Input that came before the box opened stays the program's; what comes while it is open is
+// the box's, and whatever else was pressed while it was open goes with it.
 BoxAnswer WebDisplay::messageBox(const BoxRequest& request)
 {
     readInput();
-    const std::size_t programs = queue_.size();
-    ModalBox box(request, screen_.size());
-    box_ = &box;
+    boxInputFrom_ = queue_.size();
+    const BoxAnswer answer = runModalBox(request, screen_.size(), *this);
+    queue_.resize(boxInputFrom_);
+    resumed();
+    return answer;
+}
+
+void WebDisplay::showBox(const ModalBox* box)
+{
+    overlay_.show(box);
     copyToCanvas();
-    velloran_page_box_shown();
-    BoxStep step = BoxStep::Open;
-    while (step == BoxStep::Open) {
+    if (box && !boxOpen_) velloran_page_box_shown();
+    boxOpen_ = box != nullptr;
+}
+
+InputEvent WebDisplay::nextBoxEvent()
+{
+    while (queue_.size() <= boxInputFrom_) {
         velloran_page_wait(-1);
         readInput();
-        while (step == BoxStep::Open && queue_.size() > programs) {
-            const InputEvent e = queue_[programs];
-            queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(programs));
-            step = box.handle(e);
-        }
-        if (box.takeChanged()) copyToCanvas();
     }
-    // Whatever else was pressed while the box was open went with it.
-    queue_.resize(programs);
-    box_ = nullptr;
-    copyToCanvas();
-    resumed();
-    return BoxAnswer::Ok;
+    const InputEvent event = queue_[boxInputFrom_];
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(boxInputFrom_));
+    return event;
+}
+
+void WebDisplay::passOn(const InputEvent& event)
+{
+    queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(boxInputFrom_), event);
+    ++boxInputFrom_;
 }
 
 }  // namespace
