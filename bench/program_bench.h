@@ -12,7 +12,7 @@
 template <class Step>
 void benchOnScreen(benchmark::State& state, int screen, Step step)
 {
-    gfx::HeadlessDisplay display({800, 600});
+    gfx::HeadlessDisplay display(gfx::kShowScreen);
     display.virtualClock().setWallTime(1);
     gfx::installDisplay(&display);
     display.onMessageBox([&](const gfx::MessageBoxRecord& box) {

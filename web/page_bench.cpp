@@ -35,7 +35,7 @@ int runPassBench()
 {
     gfx::sayOnPage("Measuring screen 4's pass…");
     std::vector<double> perPassUs;
-    gfx::HeadlessDisplay display({800, 600});
+    gfx::HeadlessDisplay display(gfx::kShowScreen);
     display.virtualClock().setWallTime(1);
     display.onMessageBox([&](const gfx::MessageBoxRecord& box) {
         gfx::InputEvent key;

@@ -10,9 +10,13 @@
 
 namespace {
 
-// 0: the screen's own sleeps pace it (3, 5 and 7). Screen 2 steps once in 51 passes: 250
-// steps a second.
-const double s_dPassesPerSecond[8] = {2000, 2000, 12750, 0, 30, 0, 80, 0};
+// Screen 2 draws one step in this many passes (RenderFrame), and takes 250 steps a second.
+const int s_nTwoBallsPassesPerStep = 51;
+const double s_dTwoBallsStepsPerSecond = 250;
+
+// 0: the screen's own sleeps pace it (3, 5 and 7).
+const double s_dPassesPerSecond[8] = {
+    2000, 2000, s_dTwoBallsStepsPerSecond * s_nTwoBallsPassesPerStep, 0, 30, 0, 80, 0};
 
 // Floating-point slack, so that a pass due on a whole millisecond is due on it.
 const double s_dSlack = 1e-9;

@@ -19,7 +19,6 @@ namespace frames {
 
 namespace {
 
-constexpr gfx::Size kScreen{800, 600};
 constexpr int kSheetColumns = 4;
 
 // Frame k (from 1) shows the show at k/F seconds; the animation has T x F of them, each shown
@@ -48,8 +47,8 @@ Timing timing(std::uint64_t ms, int fps)
 
 gfx::Size scaled(double scale)
 {
-    return {std::max(1, static_cast<int>(std::lround(kScreen.width * scale))),
-            std::max(1, static_cast<int>(std::lround(kScreen.height * scale)))};
+    return {std::max(1, static_cast<int>(std::lround(gfx::kShowScreen.width * scale))),
+            std::max(1, static_cast<int>(std::lround(gfx::kShowScreen.height * scale)))};
 }
 
 void copyInto(const gfx::Surface& src, gfx::Surface& dst, int x0, int y0)
@@ -75,7 +74,7 @@ struct Outcome {
 void oneScreen(const Options& o, const Timing& t, OutputFile& out, Outcome& result)
 {
     const gfx::Size size = scaled(o.scale);
-    const Shrinker shrinker(kScreen, size);
+    const Shrinker shrinker(gfx::kShowScreen, size);
     gfx::Surface frame(size.width, size.height, gfx::PixelFormat::Xrgb32);
     GifWriter gif;
     std::string why;
@@ -83,7 +82,7 @@ void oneScreen(const Options& o, const Timing& t, OutputFile& out, Outcome& resu
     Progress progress(t.count, "frames");
     std::size_t taken = 0;
     const int status = runPaced(
-        {o.screen, o.speed, o.seed, kScreen, t.count, [t](std::size_t i) { return t.momentMs(i); }, {}},
+        {o.screen, o.speed, o.seed, gfx::kShowScreen, t.count, [t](std::size_t i) { return t.momentMs(i); }, {}},
         [&](std::size_t i, const gfx::Surface& screen) {
             shrinker.shrink(screen, frame, 0, 0);
             if (!gif.add(frame, t.delayCs(i), why)) {
@@ -108,11 +107,11 @@ void sheet(const Options& o, const Timing& t, OutputFile& out, Outcome& result)
     ChildRuns runs;
     std::string why;
     const auto work = [&](int i, const ChildRuns::Emit& emit) {
-        const Shrinker shrinker(kScreen, cellSize);
+        const Shrinker shrinker(gfx::kShowScreen, cellSize);
         gfx::Surface cell(cellSize.width, cellSize.height, gfx::PixelFormat::Xrgb32);
         std::size_t taken = 0;
         bool sendFailed = false;  // the sheet has failed already, and said why
-        const int status = runPaced({i, o.speed, o.seed, kScreen, t.count, [t](std::size_t k) { return t.momentMs(k); }, {}},
+        const int status = runPaced({i, o.speed, o.seed, gfx::kShowScreen, t.count, [t](std::size_t k) { return t.momentMs(k); }, {}},
                                     [&](std::size_t, const gfx::Surface& screen) {
                                         shrinker.shrink(screen, cell, 0, 0);
                                         sendFailed = !emit(cell);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/pixels/surface.h"
+#include "gfx/display/display.h"
 
 namespace frames {
 
@@ -24,7 +24,7 @@ struct Options {
     std::optional<std::uint64_t> ms;      // --seconds, in milliseconds of the virtual clock
     double speed = 1.0;
     std::int64_t seed = 1;
-    gfx::Size size{800, 600};
+    gfx::Size size = gfx::kShowScreen;
     bool sheet = false;                   // all eight screens (--sheet, also with --gif)
     bool greeting = false;                // the greeting box over its screen
     int fps = 25;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "gfx/pixels/surface.h"
+#include "gfx/display/display.h"
 
 namespace frames {
 
@@ -12,7 +12,7 @@ struct ShotPlan {
     int screen = 0;            // key presses delivered together when the greeting is answered
     std::uint64_t passes = 1;  // idle passes on that screen before the picture
     std::int64_t seed = 1;     // what time() says for the whole run
-    gfx::Size size{800, 600};
+    gfx::Size size = gfx::kShowScreen;
     // Told the passes done on that screen every few passes, when given.
     std::function<void(std::uint64_t)> progress;
     bool greeting = false;  // the picture is the greeting box over its screen
@@ -29,7 +29,7 @@ struct PacedPlan {
     int screen = 0;
     double speed = 1.0;       // the pace times this
     std::int64_t seed = 1;
-    gfx::Size size{800, 600};
+    gfx::Size size = gfx::kShowScreen;
     // `count` moments, the i-th `moment(i)` milliseconds after the greeting was answered,
     // ascending: the screen as shown at each.
     std::size_t count = 0;

@@ -19,7 +19,6 @@ namespace {
 // Passes enough to show each screen well.
 constexpr std::uint64_t kPasses[kSheetCells] = {20000, 20000, 51 * 300, 4000, 300, 400, 400, 3};
 
-constexpr gfx::Size kScreen{800, 600};
 constexpr int kColumns = 2;
 constexpr int kShrink = 2;
 
@@ -37,23 +36,23 @@ int writeSheet(const Options& o)
     const auto work = [&o](int i, const ChildRuns::Emit& emit) {
         bool taken = false;
         bool sent = false;
-        const int status = runProgram({i, kPasses[i], o.seed, kScreen, {}},
+        const int status = runProgram({i, kPasses[i], o.seed, gfx::kShowScreen, {}},
                                       [&](const gfx::Surface& s) { sent = emit(s); }, taken);
         // A picture that could not be sent means the sheet has failed already, and said why.
         if (!taken || status != 0)
             complain("the run of screen " + std::to_string(i) + " ended with status " + std::to_string(status));
         return taken && sent && status == 0;
     };
-    if (!runs.start(kSheetCells, kScreen, work, why)) {
+    if (!runs.start(kSheetCells, gfx::kShowScreen, work, why)) {
         complain(why);
         return kRunFailed;
     }
-    const SheetLayout layout(kColumns, {kScreen.width / kShrink, kScreen.height / kShrink});
+    const SheetLayout layout(kColumns, {gfx::kShowScreen.width / kShrink, gfx::kShowScreen.height / kShrink});
     std::array<std::string, kSheetCells> notes;
     for (int i = 0; i < kSheetCells; ++i) notes[static_cast<std::size_t>(i)] = std::to_string(kPasses[i]) + " passes";
     gfx::Surface picture = layout.blank(notes);
-    const Shrinker shrinker(kScreen, layout.cell());
-    gfx::Surface screen(kScreen.width, kScreen.height, gfx::PixelFormat::Xrgb32);
+    const Shrinker shrinker(gfx::kShowScreen, layout.cell());
+    gfx::Surface screen(gfx::kShowScreen.width, gfx::kShowScreen.height, gfx::PixelFormat::Xrgb32);
     for (int i = 0; i < kSheetCells; ++i) {
         if (!runs.next(i, screen, why)) {
             if (!why.empty()) complain(why);

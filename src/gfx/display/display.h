@@ -23,6 +23,10 @@ enum class InputKind : std::uint8_t {
     Quit,         // the display cannot go on (headless: nothing more will ever arrive)
 };
 
+// The screen the show was made for: what the program is given wherever it is shown scaled (fitted
+// or in a window on the desktop, a screen saver's window, the page) and in the tools' pictures.
+inline constexpr Size kShowScreen{800, 600};
+
 struct InputEvent {
     InputKind kind = InputKind::KeyDown;
     unsigned vk = 0;      // virtual-key code for key events

@@ -393,7 +393,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, LPCTSTR /*text*/,
                 UINT /*count*/, const int* /*dx*/)
 {
-    // Only the opaque background is drawn: this platform has no fonts.
+    // Only the opaque background: the program draws no text, only boxes of colour.
     DcObject* dc = table().get<DcObject>(hdc);
     if (!dc) return FALSE;
     if (!(options & ETO_OPAQUE) || !rect) return TRUE;

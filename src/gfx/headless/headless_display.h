@@ -48,7 +48,7 @@ struct MessageBoxRecord {
 
 class HeadlessDisplay final : public Display, private BoxHost {
 public:
-    explicit HeadlessDisplay(Size screen = {800, 600});
+    explicit HeadlessDisplay(Size screen = kShowScreen);
 
     // --- the script ---
     // Input that becomes available once `pass` idle passes have run (0: before the first). A

@@ -29,7 +29,6 @@ public:
     void invalidate() { everything_ = true; }
     // The picture pixel under window position (x, y), for the mouse.
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const { return scaler_.toPicture(x, y); }
-    [[nodiscard]] const Rect& fit() const { return scaler_.fit(); }
     // Presents that sent pixels to the window.
     [[nodiscard]] std::uint64_t sent() const { return sent_; }
 

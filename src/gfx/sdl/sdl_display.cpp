@@ -205,9 +205,6 @@ int refreshRate(const Rect& head)
     return 60;
 }
 
-// The program's screen where it is shown scaled (--fit, --window): the size it was made for.
-constexpr Size kScaledScreen{800, 600};
-
 // --window: the screen's own size inside, or the largest of its shape that fits the head's
 // work area, centred on it. The work area is SDL's for the display that is this head; where SDL
 // does not see the heads (Xinerama without RandR's outputs), the whole head.
@@ -229,10 +226,10 @@ Rect windowPlace(const Rect& head)
     constexpr int kFrameWidth = 16;
     constexpr int kFrameHeight = 48;
     const Size room{area.width() - kFrameWidth, area.height() - kFrameHeight};
-    Size inside = kScaledScreen;
+    Size inside = kShowScreen;
     if (room.width < inside.width || room.height < inside.height) {
-        const Rect fit = fitRect(kScaledScreen, room);
-        inside = fit.empty() ? kScaledScreen : Size{fit.width(), fit.height()};
+        const Rect fit = fitRect(kShowScreen, room);
+        inside = fit.empty() ? kShowScreen : Size{fit.width(), fit.height()};
     }
     const int left = area.left + (area.width() - inside.width) / 2;
     const int top = area.top + (area.height() - inside.height) / 2;
@@ -367,7 +364,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     presenter_.emplace(window_);
     // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
     screen_ = placement_ == Placement::Desktop ? Surface(head.width(), head.height(), PixelFormat::Xrgb32)
-                                               : Surface(kScaledScreen.width, kScaledScreen.height, PixelFormat::Xrgb32);
+                                               : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
     SDL_StopTextInput();
 
     const std::uint64_t now = SDL_GetPerformanceCounter();

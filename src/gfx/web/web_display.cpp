@@ -36,7 +36,6 @@ void velloran_page_box_shown();
 namespace gfx {
 namespace {
 
-constexpr Size kScreen{800, 600};
 // Drawing flat out, the program keeps the page this long before it shows the frame and lets the
 // browser have the rest of it.
 constexpr double kSliceMs = 10.0;
@@ -68,10 +67,10 @@ private:
 class WebDisplay final : public Display, private BoxHost {
 public:
     WebDisplay()
-        : screen_(kScreen.width, kScreen.height, PixelFormat::Xrgb32),
-          rgba_(static_cast<std::size_t>(kScreen.width) * kScreen.height)
+        : screen_(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32),
+          rgba_(static_cast<std::size_t>(kShowScreen.width) * kShowScreen.height)
     {
-        velloran_page_open(kScreen.width, kScreen.height);
+        velloran_page_open(kShowScreen.width, kShowScreen.height);
         pacer_.start(nowUs(), kReadEveryUs);
         sliceStart_ = emscripten_get_now();
     }
