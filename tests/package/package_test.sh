@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages as a user gets them: built from a clean copy of the source by
-# tools/build_deb.sh, checked by lintian (an error fails), their contents listed, installed
+# tools/build_deb.sh, checked by lintian (an error or a warning fails), their contents listed, installed
 # and run. As root on a machine where Velloran is not installed yet, they are installed with
 # apt (as `apt install ./velloran_*.deb` would) and purged again afterwards; otherwise they are
 # unpacked into a temporary root. Skips (77) where the packaging tools are missing.
@@ -64,8 +64,8 @@ undeclared=$(comm -23 <(echo "$owners") <(echo "$closure"))
     fail "the build used packages that debian/control's Build-Depends do not bring:" $undeclared
 
 echo "== lintian"
-lintian --fail-on error "$work/out/velloran_${version}_${arch}.changes" ||
-    fail "lintian reports errors"
+lintian --fail-on error,warning "$work/out/velloran_${version}_${arch}.changes" ||
+    fail "lintian reports errors or warnings"
 
 echo "== contents"
 expect_files() {
@@ -88,6 +88,7 @@ done
 expect_files "$show" usr/bin/velloran usr/share/applications/velloran.desktop \
     "${icons[@]}" usr/share/icons/hicolor/scalable/apps/velloran.svg \
     usr/share/metainfo/org.velloran.velloran.metainfo.xml usr/share/man/man6/velloran.6.gz \
+    usr/libexec/xscreensaver/velloran usr/share/xscreensaver/config/velloran.xml \
     usr/share/doc/velloran/copyright
 expect_files "$tools" usr/bin/velloran-frames usr/share/man/man1/velloran-frames.1.gz \
     usr/share/doc/velloran-tools/copyright
@@ -107,6 +108,10 @@ dpkg-deb -x "$show" "$tree"
 dpkg-deb -x "$tools" "$tree"
 appstreamcli validate-tree --pedantic --strict --no-net "$tree" ||
     fail "appstreamcli validate-tree of the unpacked velloran package"
+# The screen saver's hack is the show itself, by a relative link (it holds in any root).
+hack=usr/libexec/xscreensaver/velloran
+[ -L "$tree/$hack" ] && [ "$(readlink -f "$tree/$hack")" = "$(readlink -f "$tree/usr/bin/velloran")" ] ||
+    fail "$hack is not a symbolic link to usr/bin/velloran: $(ls -l "$tree/$hack")"
 
 echo "== installing"
 root=$tree
@@ -135,6 +140,7 @@ read -r -a menu <<<"$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vellora
     fail "the menu's command '${menu[*]}' is not a program of the package"
 "$root/usr/bin/$(basename "${menu[0]}")" "${menu[@]:1}" --version >/dev/null ||
     fail "the installed show refuses the menu's command line '${menu[*]}'"
+"$root/$hack" --version >/dev/null || fail "the installed screen saver's hack does not run"
 "$root/usr/bin/velloran-frames" --screen 0 --passes 200 --out "$work/shot.png" ||
     fail "velloran-frames could not draw screen 0"
 [ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
