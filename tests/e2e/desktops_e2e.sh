@@ -16,7 +16,7 @@
 # the program's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$1
+velloran=$(realpath "$1")
 case_name=$2
 artefacts=$3
 close_tool=${4:-}
@@ -25,34 +25,10 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 
-cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        sleep 0.2
-        kill -KILL "$app_pid" 2>/dev/null
-    fi
-    stop_xvfb
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-
-# Leak checking off under AddressSanitizer, as in velloran_e2e.sh: the X libraries keep
-# allocations to the end.
-start_app() {  # start_app OPTION...
-    (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@" \
-        >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
-
-expect_status() {
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [[ $status == "$1" ]] || fail "exit status $status, wanted $1"
-}
 
 # The mapped window named Velloran of exactly GEOMETRY's size (WxH), anywhere; sets found.
 find_sized() {

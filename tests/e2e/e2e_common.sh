@@ -1,6 +1,14 @@
-# What the end-to-end scripts share: a private Xvfb, waits with a limit, screenshots, finding the
-# program's windows and reading pixels. Sourced; the caller sets case_name, artefacts, work,
-# xvfb_pid and app_pid.
+# What the end-to-end scripts share: a private Xvfb, the program started and ended, waits with a
+# limit, screenshots, finding the program's windows and reading pixels. Sourced; the caller sets
+# velloran, case_name, artefacts, work, xvfb_pid and app_pid, and `trap cleanup EXIT`.
+
+status=${status:-}
+# A command the program runs under (valgrind, say), set by a case that wants one.
+run_under=()
+# Leak checks off in the program: SDL's X11 libraries and D-Bus keep allocations to the end, some
+# in libraries SDL has already unloaded, so their reports cannot be told from ours (the unit
+# tests check our own code for leaks; memory errors still end the program here).
+app_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
 
@@ -114,6 +122,45 @@ park_pointer() { xdotool mousemove "$(($1 - 1))" "$(($2 - 1))"; }
 
 # A figure the case measured, in its log.
 figure() { printf '%s: figure: %s\n' "$case_name" "$*"; }
+
+# start_app [NAME=VALUE...] [ARG...]: the program in the background in $work, with the
+# environment given, SIGINT at its default action (a script's background job ignores it) and
+# under run_under if set; its output in $work/stdout and $work/stderr. Sets app_pid.
+start_app() {
+    local env=("${app_env[@]}")
+    while (($# > 0)) && [[ $1 == [A-Za-z_]*=* ]]; do
+        env+=("$1")
+        shift
+    done
+    (cd "$work" && exec env --default-signal=INT "${env[@]}" "${run_under[@]}" "$velloran" "$@" \
+        >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+# expect_status WANTED [WHAT]: the program's exit status, once it has ended (waiting at most
+# 20 s for a program that still runs).
+expect_status() {
+    [[ -n $app_pid ]] && await_exit 20 "$(now_ms)" "${2:-the end}"
+    [[ $status == "$1" ]] || fail "${2:+$2: }exit status $status, wanted $1 ($(cat "$work/stderr"))"
+}
+
+# expect_quiet WHAT: the program said nothing.
+expect_quiet() {
+    [[ ! -s $work/stderr && ! -s $work/stdout ]] ||
+        fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
+}
+
+no_window() { [[ -z $(windows_named Velloran) ]]; }
+
+# On exit: what the case left running goes, and its files. A script with more of its own to stop
+# (a daemon, a window) defines on_cleanup, which runs first.
+cleanup() {
+    if declare -F on_cleanup >/dev/null; then on_cleanup; fi
+    stop_app
+    [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
+    stop_xvfb
+    rm -rf "$work"
+}
 
 # Ends the program if it still runs (a case that failed half-way).
 stop_app() {

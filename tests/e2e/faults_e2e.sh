@@ -39,36 +39,10 @@ xvfb_pid=
 app_pid=
 status=
 
-cleanup() {
-    stop_app
-    stop_xvfb
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
 source "$here/e2e_common.sh"
-
-# The program in the work folder (where a core file would land), with SIGINT at its default:
-# a script's background jobs start with it ignored. Under AddressSanitizer leak checking is off
-# here, as in velloran_e2e.sh: the X libraries keep allocations to the end.
-start_app() {  # start_app [WRAPPER...]
-    (cd "$work" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        exec env --default-signal=INT "$@" "$velloran" >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
-
-expect_status() {  # expect_status WANTED WHAT
-    [[ $status == "$1" ]] || fail "$2: exit status $status, wanted $1"
-}
-
-expect_quiet() {  # expect_quiet WHAT
-    [[ ! -s $work/stderr && ! -s $work/stdout ]] ||
-        fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
-}
-
-no_window() { [[ -z $(windows_named Velloran) ]]; }
-
 
 # Screen 2 alone: black, the red ball and the blue ball, nothing else.
 two_balls() {
@@ -299,7 +273,8 @@ key-storm)
 memcheck)
     ((${#tool[@]} > 0)) || { log "skipped: no memcheck command"; exit 77; }
     start_xvfb
-    start_app "${tool[@]}" --log-file="$work/memcheck.%p.log"
+    run_under=("${tool[@]}" --log-file="$work/memcheck.%p.log")
+    start_app
     greet 60
     for _ in 1 2 3 4 5 6 7; do
         sleep 2

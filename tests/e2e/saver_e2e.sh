@@ -37,35 +37,17 @@ daemon_pid=
 saver_user="velloran-e2e"
 unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
 
-cleanup() {
-    stop_app
+on_cleanup() {
     if [[ -n $daemon_pid ]]; then
         kill "$daemon_pid" 2>/dev/null
         wait "$daemon_pid" 2>/dev/null
     fi
     close_window
-    [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
-    stop_xvfb
-    rm -rf "$work"
 }
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-
-# Leak checking off under AddressSanitizer, as in the other scripts: the X libraries keep
-# allocations to the end.
-asan_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-start_app() {  # start_app ARG...
-    (cd "$work" && ASAN_OPTIONS=$asan_options exec "$velloran" "$@" >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
-
-expect_quiet() {  # expect_quiet WHAT
-    [[ ! -s $work/stderr && ! -s $work/stdout ]] ||
-        fail "$1: output: $(cat "$work/stdout" "$work/stderr")"
-}
 
 # --- the plain window, a coprocess that takes commands ---
 
@@ -156,7 +138,7 @@ install)
     ((${#args[@]} >= 12)) || fail "too few options in the settings: ${args[*]}"
     for arg in "${args[@]}"; do
         # shellcheck disable=SC2086  # "--speed 4.0" is two words
-        (unset DISPLAY WAYLAND_DISPLAY; ASAN_OPTIONS=$asan_options exec "$hack" --root $arg) \
+        (unset DISPLAY WAYLAND_DISPLAY; exec env "${app_env[@]}" "$hack" --root $arg) \
             >"$work/stdout" 2>"$work/stderr"
         status=$?
         [[ $status == 1 ]] || fail "the hack with \"--root $arg\": status $status: $(cat "$work/stderr")"
@@ -191,7 +173,7 @@ timeout:	1:00:00
 programs:	$work/bin/velloran --root --cycle 2	\\n
 EOF
     [[ $(id -u) == 0 ]] && chown -R "$saver_user:" "$work/home"
-    as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" ASAN_OPTIONS="$asan_options" \
+    as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" "${app_env[@]}" \
         xscreensaver -no-splash -verbose >"$work/stderr" 2>&1 &
     daemon_pid=$!
     saver_command() { as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" xscreensaver-command "$@"; }

@@ -43,35 +43,11 @@ app_pid=
 status=
 dead_socket=
 
-cleanup() {
-    stop_app
-    [[ -n $xvfb_pid ]] && kill -CONT "$xvfb_pid" 2>/dev/null  # a stopped server ends only so
-    stop_xvfb
-    [[ -n $dead_socket ]] && rm -f "$dead_socket"
-    rm -rf "$work"
-}
+on_cleanup() { [[ -n $dead_socket ]] && rm -f "$dead_socket"; }
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
 source "$here/e2e_common.sh"
-
-# Under AddressSanitizer leak checking is off here, as in the other e2e scripts: the X libraries
-# keep allocations to the end.
-asan_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-
-# The program in the work folder (where a core file would land), with SIGINT at its default
-# (a script's background jobs start with it ignored) and its output in the work folder.
-start_app() {  # start_app [ENV...]
-    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" "$@" "$velloran" \
-        >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
-
-start_app_with() {  # start_app_with ARGUMENTS...: the program with its options
-    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" "$velloran" "$@" \
-        >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
 
 # Waits at most SECONDS for the program to end; sets status.
 await_end() {  # await_end SECONDS WHAT
@@ -80,10 +56,6 @@ await_end() {  # await_end SECONDS WHAT
     status=$?
     app_pid=
     figure "$2: status $status"
-}
-
-expect_status() {  # expect_status WANTED WHAT
-    [[ $status == "$1" ]] || fail "$2: exit status $status, wanted $1 ($(cat "$work/stderr"))"
 }
 
 # Exactly one line on stderr, nothing on stdout, no core file.
@@ -99,7 +71,6 @@ expect_line() {  # expect_line WHAT GREP_PATTERN: the one line, and what it says
     grep -Eq "$2" "$work/stderr" || fail "$1: stderr does not match '$2': $(cat "$work/stderr")"
 }
 
-no_window() { [[ -z $(windows_named Velloran) ]]; }
 
 # The mapped window named Velloran with exactly GEOMETRY (WxH+X+Y); sets found.
 find_window_at() {
@@ -200,7 +171,7 @@ closed-fds)
     start_xvfb
     # Closed, the descriptors would be taken by the X connection, and SDL's event log would go
     # into the protocol stream.
-    (cd "$work" && exec env --default-signal=INT "${asan_env[@]}" SDL_EVENT_LOGGING=1 \
+    (cd "$work" && exec env --default-signal=INT "${app_env[@]}" SDL_EVENT_LOGGING=1 \
         "$velloran" <&- >&- 2>&-) &
     app_pid=$!
     greet 800x600
@@ -237,7 +208,7 @@ x-screen)
     export DISPLAY=$DISPLAY.1
     start_app
     wrong_resolution 1024x768
-    start_app_with --fit
+    start_app --fit
     greet 1024x768 screen0_fills_1024x768
     esc_ends "ESC with --fit on screen 1"
     ;;
@@ -247,21 +218,21 @@ heads)
     greet 800x600
     esc_ends "ESC on the first head"
 
-    start_app_with --display 1
+    start_app --display 1
     wrong_resolution 1024x768
 
     # Scaled, the second head is fine: covered by --fit, the window of --window in its middle.
-    start_app_with --fit --display 1
+    start_app --fit --display 1
     greet 1024x768 screen0_fills_1024x768
     esc_ends "ESC with --fit on the second head"
 
-    start_app_with --window --display 1
+    start_app --window --display 1
     wait_for 10 find_window_at 800x600+112+84 || fail "no 800x600 window in the middle of the second head ($(windows_named Velloran))"
     main=$found
     greet_box screen0_in_the_window
     esc_ends "ESC with --window on the second head"
 
-    start_app_with --display 2
+    start_app --display 2
     await_end 5 "--display 2"
     expect_status 1 "--display 2"
     expect_line "--display 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
@@ -297,7 +268,7 @@ refused-fd-limit)
     start_xvfb
     # Only 0, 1 and 2 open when the limit comes down, so that it is the program that meets it.
     (cd "$work" && exec >"$work/stdout" 2>"$work/stderr" 3>&- 4>&- &&
-        ulimit -n 5 && exec env "${asan_env[@]}" "$velloran") &
+        ulimit -n 5 && exec env "${app_env[@]}" "$velloran") &
     app_pid=$!
     await_end 5 "ulimit -n 5"
     expect_status 1 "ulimit -n 5"

@@ -24,7 +24,7 @@
 # failure; failures leave a screenshot and the program's output in ARTEFACT_DIR.
 set -u
 
-velloran=$1
+velloran=$(realpath "$1")
 case_name=$2
 artefacts=$3
 mkdir -p "$artefacts"
@@ -32,39 +32,10 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 
-cleanup() {
-    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
-        kill "$app_pid" 2>/dev/null
-        sleep 0.2
-        kill -KILL "$app_pid" 2>/dev/null
-    fi
-    stop_xvfb
-    rm -rf "$work"
-}
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
-
-# Under AddressSanitizer, leak checking is off for the program here: SDL's X11 libraries and
-# D-Bus keep allocations to the end, some in libraries SDL has already unloaded, so the
-# reports cannot be told apart from ours. The unit tests check our own code for leaks; memory
-# errors still end the program here.
-run_app() {  # only in a subshell of its own: it becomes the program
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@"
-}
-
-start_app() {
-    run_app >"$work/stdout" 2>"$work/stderr" &
-    app_pid=$!
-}
-
-expect_status() {  # expect_status WANTED: the app has ended; checks its exit status
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [[ $status == "$1" ]] || fail "exit status $status, wanted $1"
-}
 
 # The greeting is up over the blue screen; the pointer is parked first.
 await_greeting() {
@@ -188,8 +159,8 @@ sigterm)
     expect_status 0
     ;;
 no-display)
-    (unset DISPLAY WAYLAND_DISPLAY; run_app >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
+    unset DISPLAY WAYLAND_DISPLAY
+    start_app
     wait_for 10 app_ended || fail "the program did not end without a display"
     expect_status 1
     [[ ! -s $work/stdout ]] || fail "output on stdout"
