@@ -109,9 +109,30 @@ GifWriter::Box GifWriter::changed(const gfx::Surface& frame) const
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// A frame's colours: its table, and the entry that stands for "as the frame before" (or none).
+struct GifWriter::Palette {
+    std::unique_ptr<ColorMapObject, MapFree> map;
+    int colours = 0;
+    int transparent = NO_TRANSPARENT_COLOR;
+};
+
 bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
 {
     const Box box = changed(frame);
+    const bool anyKept = stage(frame, box);
+    Palette palette;
+    if (!quantize(box, anyKept, palette, why)) return false;
+    keepSoleColours(*palette.map, palette.colours, palette.transparent, indices_.size());
+    if (palette.transparent != NO_TRANSPARENT_COLOR)
+        showStayedWhereShorter(*palette.map, palette.colours, palette.transparent, box);
+    if (!put(box, palette, delayCs)) return fail(why);
+    remember(frame, box);
+    first_ = false;
+    return true;
+}
+
+bool GifWriter::stage(const gfx::Surface& frame, const Box& box)
+{
     const auto count = static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
     rgba_.resize(count * 4);
     indices_.resize(count);
@@ -133,7 +154,11 @@ bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
             o[3] = kept ? 0 : 255;
         }
     }
+    return anyKept;
+}
 
+bool GifWriter::quantize(const Box& box, bool anyKept, Palette& palette, std::string& why)
+{
     std::unique_ptr<liq_attr, LiqAttrFree> attr(liq_attr_create());
     if (!attr) {
         why = "cannot start libimagequant";
@@ -154,43 +179,45 @@ bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
         why = "cannot map the colours of a frame";
         return false;
     }
-    const liq_palette* palette = liq_get_palette(result.get());
-    const int colours = static_cast<int>(palette->count);
-    std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(powerOfTwoAtLeast(colours), nullptr));
-    if (!map) {
+    const liq_palette* chosen = liq_get_palette(result.get());
+    palette.colours = static_cast<int>(chosen->count);
+    palette.map.reset(GifMakeMapObject(powerOfTwoAtLeast(palette.colours), nullptr));
+    if (!palette.map) {
         why = "out of memory";
         return false;
     }
-    int transparent = NO_TRANSPARENT_COLOR;
-    for (int i = 0; i < colours; ++i) {
-        const liq_color c = palette->entries[i];
-        map->Colors[i] = {c.r, c.g, c.b};
-        if (anyKept && c.a == 0) transparent = i;
+    ColorMapObject& map = *palette.map;
+    for (int i = 0; i < palette.colours; ++i) {
+        const liq_color c = chosen->entries[i];
+        map.Colors[i] = {c.r, c.g, c.b};
+        if (anyKept && c.a == 0) palette.transparent = i;
     }
-    for (int i = colours; i < map->ColorCount; ++i) map->Colors[i] = {0, 0, 0};
-    keepSoleColours(*map, colours, transparent, count);
-    if (transparent != NO_TRANSPARENT_COLOR) showStayedWhereShorter(*map, colours, transparent, box);
+    for (int i = palette.colours; i < map.ColorCount; ++i) map.Colors[i] = {0, 0, 0};
+    return true;
+}
 
+bool GifWriter::put(const Box& box, const Palette& palette, int delayCs)
+{
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = delayCs;
-    control.TransparentColor = transparent;
+    control.TransparentColor = palette.transparent;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-        EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, map.get()) == GIF_ERROR ||
-        EGifPutLine(gif_, indices_.data(), static_cast<int>(count)) == GIF_ERROR)
-        return fail(why);
+    return EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_ERROR &&
+           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, palette.map.get()) != GIF_ERROR &&
+           EGifPutLine(gif_, indices_.data(), static_cast<int>(indices_.size())) != GIF_ERROR;
+}
 
+void GifWriter::remember(const gfx::Surface& frame, const Box& box)
+{
     for (int y = box.y; y < box.y + box.height; ++y) {
         const auto now = frame.row32(y).subspan(static_cast<std::size_t>(box.x),
                                                  static_cast<std::size_t>(box.width));
         std::copy(now.begin(), now.end(),
                   previous_.row32(y).begin() + static_cast<std::ptrdiff_t>(box.x));
     }
-    first_ = false;
-    return true;
 }
 
 void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparent, std::size_t count)

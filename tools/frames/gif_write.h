@@ -38,7 +38,15 @@ private:
         int width = 0;
         int height = 0;
     };
+    struct Palette;
+    // The steps of add(): the rectangle that changed, as RGBA with what stayed transparent
+    // (true when anything stayed); its palette and indices; the frame into the file; the
+    // rectangle kept for the next frame's comparison.
     [[nodiscard]] Box changed(const gfx::Surface& frame) const;
+    bool stage(const gfx::Surface& frame, const Box& box);
+    bool quantize(const Box& box, bool anyKept, Palette& palette, std::string& why);
+    bool put(const Box& box, const Palette& palette, int delayCs);
+    void remember(const gfx::Surface& frame, const Box& box);
     void keepSoleColours(ColorMapObject& map, int colours, int transparent, std::size_t count);
     // Where a pixel that stayed follows one that changed, and the palette holds its exact
     // colour, it is written in that colour instead of transparent: the picture is the same,
