@@ -25,21 +25,21 @@ run() {
 
 lines() { wc -l <"$1" | tr -d ' '; }
 
-# --help and --version need no display.
-while read -r arg; do
+# --help and --version need no display, in any spelling.
+while IFS='|' read -r arg kind; do
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$velloran" "$arg" >"$work/out" 2>"$work/err" </dev/null
     status=$?
     [[ $status == 0 ]] || fail "$arg: status $status, wanted 0"
     [[ -s $work/err ]] && fail "$arg: wrote to stderr: $(cat "$work/err")"
-    case $arg in
-        --help)
-            grep -q '^Usage: velloran \[OPTION\]\.\.\.$' "$work/out" || fail "--help: no usage line"
-            for option in --fit --window --display=N --paced --speed=X --help --version; do
-                grep -qE "^ +$option( |$)" "$work/out" || fail "--help does not list $option"
+    case $kind in
+        help)
+            grep -q '^Usage: velloran \[OPTION\]\.\.\.$' "$work/out" || fail "$arg: no usage line"
+            for option in --fit --window --display=DPY --monitor=N --paced --speed=X '-h, --help' --version; do
+                grep -qE "^ +$option( |$)" "$work/out" || fail "$arg does not list $option"
             done
-            grep -q 'Esc' "$work/out" || fail "--help does not name the keys"
+            grep -q 'Esc' "$work/out" || fail "$arg does not name the keys"
             ;;
-        --version)
+        version)
             [[ $(cat "$work/out") == "velloran $version" ]] ||
                 fail "--version printed '$(cat "$work/out")', wanted 'velloran $version'"
             ;;
@@ -48,11 +48,16 @@ while read -r arg; do
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$velloran" "$arg" >/dev/full 2>"$work/err" </dev/null
     status=$?
     [[ $status == 1 ]] || fail "$arg >/dev/full: status $status, wanted 1"
-    [[ $(lines "$work/err") == 1 ]] && grep -q "^velloran: cannot write the ${arg#--}: No space left on device$" "$work/err" ||
+    [[ $(lines "$work/err") == 1 ]] && grep -q "^velloran: cannot write the $kind: No space left on device$" "$work/err" ||
         fail "$arg >/dev/full: stderr does not say so: $(cat "$work/err")"
 done <<'CASES'
---help
---version
+--help|help
+-h|help
+-help|help
+--he|help
+--version|version
+-version|version
+--v|version
 CASES
 
 export DISPLAY=:98765
@@ -72,9 +77,28 @@ done <<'CASES'
 --speed 2
 --speed=0.1
 --speed=100
---display=1 --fit
+--monitor=1 --fit
 --fit --paced --speed=4
+-fit
+-window -speed 2
+--fi --pa
+-monitor 1 -f
+-root
+-window-id 0x400001 -cycle 5 -screen 3
+--ro --sc=7 --cy=0
+--speed=3 --speed=0.5
 CASES
+
+# --display names the X display, whatever DISPLAY says: the one line says which it could not
+# open.
+for line in "--display :98766" "-display=:98766" "--d :98766 --fit"; do
+    read -r -a args <<<"$line"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "${args[@]}"
+    [[ $status == 1 ]] || fail "'$line': status $status, wanted 1 (cannot open the display)"
+    grep -q ':98766' "$work/err" || fail "'$line' did not try :98766: $(cat "$work/err")"
+    WAYLAND_DISPLAY=wayland-velloran-none ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "${args[@]}"
+    grep -q ':98766' "$work/err" || fail "'$line' with WAYLAND_DISPLAY set did not try :98766: $(cat "$work/err")"
+done
 
 # Refused: status 2, nothing on stdout, one line naming the fault.
 while IFS='|' read -r line named; do
@@ -87,7 +111,9 @@ while IFS='|' read -r line named; do
     grep -qF "try 'velloran --help'" "$work/err" || fail "'$line': stderr does not point to --help"
 done <<'CASES'
 --fitt|'--fitt'
--f|'-f'
+-x|'-x'
+--wi|ambiguous option '--wi': --window, --window-id
+-s 2|ambiguous option '-s'
 screen|'screen'
 --fit=1|--fit
 --speed|--speed
@@ -95,8 +121,12 @@ screen|'screen'
 --speed=0|'0'
 --speed=101|'101'
 --speed=nan|'nan'
---display=-1|'-1'
---display=x|'x'
+--monitor=-1|'-1'
+--monitor=x|'x'
+--display 1|--display wants an X display name
+-display=|--display wants an X display name
+-speed=0|'0'
+-fit=1|--fit takes no value
 --fit --window|--fit and --window
 CASES
 

@@ -17,10 +17,13 @@
 #                     use screen 1 (800x600 there and 1024x768 on screen 0: the greeting; sizes
 #                     swapped: "Wrong Resolution", and with --fit the greeting)
 #   heads             a server with two heads (Xinerama, 800x600 and 1024x768): by default the
-#                     show covers the first one and its size check passes; --display 1 covers
+#                     show covers the first one and its size check passes; --monitor 1 covers
 #                     the second and its size check refuses it, --fit and --window show the
-#                     800x600 screen there; --display 2 is refused, as the server has no third
+#                     800x600 screen there; --monitor 2 is refused, as the server has no third
 #                     head
+#   x-display         two servers, DISPLAY naming a 1024x768 one: --display names the other
+#                     (800x600), and the show greets there and nothing shows on DISPLAY's; the
+#                     hacks' spelling -display does the same
 #   refused-*         a connection that fails, each with its one line naming the display and the
 #                     cause, status 1: refused-garbage (DISPLAY is no display name),
 #                     refused-dead-socket (a socket with no server behind it), refused-auth (the
@@ -42,8 +45,15 @@ xvfb_pid=
 app_pid=
 status=
 dead_socket=
+other_xvfb_pid=
 
-on_cleanup() { [[ -n $dead_socket ]] && rm -f "$dead_socket"; }
+on_cleanup() {
+    [[ -n $dead_socket ]] && rm -f "$dead_socket"
+    if [[ -n $other_xvfb_pid ]]; then
+        kill "$other_xvfb_pid" 2>/dev/null
+        wait "$other_xvfb_pid" 2>/dev/null
+    fi
+}
 trap cleanup EXIT
 
 # shellcheck source=e2e_common.sh
@@ -218,24 +228,41 @@ heads)
     greet 800x600
     esc_ends "ESC on the first head"
 
-    start_app --display 1
+    start_app --monitor 1
     wrong_resolution 1024x768
 
     # Scaled, the second head is fine: covered by --fit, the window of --window in its middle.
-    start_app --fit --display 1
+    start_app --fit --monitor 1
     greet 1024x768 screen0_fills_1024x768
     esc_ends "ESC with --fit on the second head"
 
-    start_app --window --display 1
+    start_app --window --monitor 1
     wait_for 10 find_window_at 800x600+112+84 || fail "no 800x600 window in the middle of the second head ($(windows_named Velloran))"
     main=$found
     greet_box screen0_in_the_window
     esc_ends "ESC with --window on the second head"
 
-    start_app --display 2
-    await_end 5 "--display 2"
-    expect_status 1 "--display 2"
-    expect_line "--display 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
+    start_app --monitor 2
+    await_end 5 "--monitor 2"
+    expect_status 1 "--monitor 2"
+    expect_line "--monitor 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
+    ;;
+x-display)
+    start_xvfb 1024x768
+    other_xvfb_pid=$xvfb_pid
+    named=$DISPLAY
+    start_xvfb 800x600
+    shown=$DISPLAY
+    for spelling in --display -display; do
+        export DISPLAY=$named
+        start_app "$spelling" "$shown"
+        export DISPLAY=$shown
+        greet 800x600
+        export DISPLAY=$named
+        no_window || fail "$spelling $shown: a window on DISPLAY's server $named: $(windows_named Velloran)"
+        export DISPLAY=$shown
+        esc_ends "ESC with $spelling $shown"
+    done
     ;;
 refused-garbage)
     refused "DISPLAY is no display name" '^velloran: cannot open the display: DISPLAY="no display" is not an X display name' \

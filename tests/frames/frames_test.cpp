@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Counts: the documented maximum + 1 and the largest 64-bit number (it used to wrap).
         BadArgs{"PassesAboveTheMaximum", {"--passes", "1000000000001", "--out", "@"}},
         BadArgs{"PassesTwoToThe64Less1", {"--passes", "18446744073709551615", "--out", "@"}},
-        // Each flag once: the last of two used to win silently.
-        BadArgs{"ScreenTwice", {"--screen", "1", "--screen", "2", "--out", "@"}},
-        BadArgs{"OutTwice", {"--out", "@", "--out=@"}},
-        BadArgs{"PacedTwice", {"--paced", "--paced", "--seconds", "1", "--out", "@"}},
+        // One dash or two and beginnings of names, but not one that several names have.
+        BadArgs{"AmbiguousBeginning", {"--se", "1", "--out", "@"}},
+        BadArgs{"OneDashUnknown", {"-frames", "3", "-out", "@"}},
+        BadArgs{"OneDashBadValue", {"-screen", "8", "-o", "@"}},
         // The name says what is written.
         BadArgs{"OutNotPng", {"--out", "@jpg"}},
         BadArgs{"OutWithoutExtension", {"--out", "@noext"}},

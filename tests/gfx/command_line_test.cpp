@@ -19,13 +19,13 @@ enum Flag : unsigned { Fit = 1, Window = 2, Paced = 4 };
 struct Accepted {
     Accepted(std::vector<std::string> a, unsigned f = 0, double s = 1.0, std::optional<int> d = {},
              CommandLine::Action act = CommandLine::Action::Run)
-        : args(std::move(a)), flags(f), speed(s), display(d), action(act)
+        : args(std::move(a)), flags(f), speed(s), monitor(d), action(act)
     {
     }
     std::vector<std::string> args;
     unsigned flags;
     double speed;
-    std::optional<int> display;
+    std::optional<int> monitor;
     CommandLine::Action action;
 };
 
@@ -42,7 +42,7 @@ TEST_P(AcceptedLine, GivesItsOptions)
     EXPECT_EQ(line->options.window, (c.flags & Window) != 0);
     EXPECT_EQ(line->options.paced, (c.flags & Paced) != 0);
     EXPECT_DOUBLE_EQ(line->options.speed, c.speed);
-    EXPECT_EQ(line->options.display, c.display);
+    EXPECT_EQ(line->options.monitor, c.monitor);
 }
 
 constexpr auto kHelp = CommandLine::Action::Help;
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted({"--window", "--window"}, Window), Accepted({"--paced"}, Paced),
         Accepted({"--speed", "2"}, Paced, 2), Accepted({"--speed=0.1"}, Paced, 0.1),
         Accepted({"--speed=100"}, Paced, 100), Accepted({"--speed=1e1"}, Paced, 10),
-        Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5), Accepted({"--display=0"}, 0, 1, 0),
-        Accepted({"--display", "1", "--fit"}, Fit, 1, 1),
+        Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5), Accepted({"--monitor=0"}, 0, 1, 0),
+        Accepted({"--monitor", "1", "--fit"}, Fit, 1, 1),
         Accepted({"--fit", "--paced", "--speed=4"}, Fit | Paced, 4),
         // --help and --version end the reading: what follows is not looked at.
         Accepted({"--help"}, 0, 1, {}, kHelp),
@@ -83,15 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{{"--fitt"}, "unknown option '--fitt'"},
         Refused{{"--bogus=1"}, "unknown option '--bogus'"},
-        Refused{{"-f"}, "unknown option '-f'"},
+        Refused{{"-x"}, "unknown option '-x'"},
+        Refused{{"---fit"}, "unknown option '---fit'"},
+        // A beginning that more than one name has.
+        Refused{{"--wi"}, "ambiguous option '--wi': --window, --window-id"},
+        Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --screen"},
         Refused{{"--"}, "unknown option '--'"},
         Refused{{"-"}, "unknown option '-'"},
         Refused{{"fit"}, "unexpected argument 'fit'"},
         Refused{{"--fit", ""}, "unexpected argument ''"},
         Refused{{"--fit=yes"}, "--fit takes no value"},
         Refused{{"--paced="}, "--paced takes no value"},
+        Refused{{"-fi=yes"}, "--fit takes no value"},
         Refused{{"--speed"}, "--speed needs a value"},
-        Refused{{"--display"}, "--display needs a value"},
+        Refused{{"--monitor"}, "--monitor needs a value"},
+        Refused{{"-display"}, "--display needs a value"},
         Refused{{"--speed="}, "--speed wants a number from 0.1 to 100, not ''"},
         Refused{{"--speed", "fast"}, "--speed wants a number from 0.1 to 100, not 'fast'"},
         Refused{{"--speed=2x"}, "--speed wants a number from 0.1 to 100, not '2x'"},
@@ -105,22 +111,83 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--speed=1e999"}, "--speed wants a number from 0.1 to 100, not '1e999'"},
         // The value of an option is taken as it stands, even when it looks like an option.
         Refused{{"--speed", "--fit"}, "--speed wants a number from 0.1 to 100, not '--fit'"},
-        Refused{{"--display=-1"}, "--display wants a monitor number from 0 to 63, not '-1'"},
-        Refused{{"--display=64"}, "--display wants a monitor number from 0 to 63, not '64'"},
-        Refused{{"--display=1.5"}, "--display wants a monitor number from 0 to 63, not '1.5'"},
-        Refused{{"--display=99999999999"},
-                "--display wants a monitor number from 0 to 63, not '99999999999'"},
+        Refused{{"--monitor=-1"}, "--monitor wants a monitor number from 0 to 63, not '-1'"},
+        Refused{{"--monitor=64"}, "--monitor wants a monitor number from 0 to 63, not '64'"},
+        Refused{{"--monitor=1.5"}, "--monitor wants a monitor number from 0 to 63, not '1.5'"},
+        Refused{{"--monitor=99999999999"},
+                "--monitor wants a monitor number from 0 to 63, not '99999999999'"},
+        // --display is the X display; the monitor was never it in a release.
+        Refused{{"--display", "1"}, "--display wants an X display name such as :0 or host:0.1, not '1'"},
+        Refused{{"--display="}, "--display wants an X display name such as :0 or host:0.1, not ''"},
+        Refused{{"-display", ":x"}, "--display wants an X display name such as :0 or host:0.1, not ':x'"},
+        Refused{{"-display", ":0."}, "--display wants an X display name such as :0 or host:0.1, not ':0.'"},
         Refused{{"--fit", "--window"}, "--fit and --window exclude each other"},
         Refused{{"--window", "--paced", "--fit"}, "--window and --fit exclude each other"},
         // The first fault is the one named.
         Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"}));
 
+// Each line means what its canonical form does: one dash or two, a unique beginning of a name,
+// -h for --help, as getopt_long_only and the screen saver's hacks take them.
+struct Spelling {
+    std::vector<std::string> args;
+    std::vector<std::string> canonical;
+};
+
+class SpelledLine : public ::testing::TestWithParam<Spelling> {};
+
+TEST_P(SpelledLine, MeansWhatItsCanonicalFormMeans)
+{
+    const Spelling& c = GetParam();
+    std::string why;
+    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, why);
+    ASSERT_TRUE(line) << why;
+    const std::optional<CommandLine> canonical = gfx::parseCommandLine(c.canonical, why);
+    ASSERT_TRUE(canonical) << why;
+    EXPECT_EQ(*line, *canonical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpelledLine,
+    ::testing::Values(
+        // The daemon's own spellings.
+        Spelling{{"-root"}, {"--root"}},
+        Spelling{{"-window-id", "0x400001"}, {"--window-id=0x400001"}},
+        Spelling{{"-window-id=7", "-root"}, {"--window-id", "7", "--root"}},
+        Spelling{{"-display", ":1", "-root"}, {"--display=:1", "--root"}},
+        Spelling{{"-root", "-cycle", "2", "-screen", "3"}, {"--root", "--cycle=2", "--screen=3"}},
+        // Beginnings of names: one option has each; an exact name wins over a longer one.
+        Spelling{{"-r"}, {"--root"}}, Spelling{{"--fi"}, {"--fit"}}, Spelling{{"-f"}, {"--fit"}},
+        Spelling{{"--window"}, {"--window"}}, Spelling{{"--window-", "5"}, {"--window-id=5"}},
+        Spelling{{"-sp", "2"}, {"--speed=2"}}, Spelling{{"-spe=0.5"}, {"--speed=0.5"}},
+        Spelling{{"-p"}, {"--paced"}}, Spelling{{"-mon", "1", "-window"}, {"--monitor=1", "--window"}},
+        Spelling{{"--d=host:0.1"}, {"--display=host:0.1"}},
+        Spelling{{"-sc=7", "--ro", "--cy", "0"}, {"--screen=7", "--root", "--cycle=0"}},
+        // Help and version in any form.
+        Spelling{{"-h"}, {"--help"}}, Spelling{{"--h"}, {"--help"}}, Spelling{{"-help"}, {"--help"}},
+        Spelling{{"-fit", "-h", "-bogus"}, {"--fit", "--help"}}, Spelling{{"-v"}, {"--version"}},
+        Spelling{{"--vers"}, {"--version"}},
+        // Given twice, the last counts, in every spelling.
+        Spelling{{"-speed", "3", "--sp=0.5"}, {"--speed=0.5"}},
+        Spelling{{"-root", "-cycle=5", "--cycle", "9"}, {"--root", "--cycle=9"}},
+        Spelling{{"-display=:1", "--display", ":2"}, {"--display=:2"}}));
+
+TEST(DisplayOption, NamesTheXDisplayAndLeavesTheMonitorAlone)
+{
+    for (const char* name : {":0", ":12.1", "host:0", "host:0.1", "unix:3", "[::1]:0", "/tmp/.X11-unix/X5:5"}) {
+        std::string why;
+        const std::optional<CommandLine> line = gfx::parseCommandLine(std::vector<std::string>{"-display", name}, why);
+        ASSERT_TRUE(line) << name << ": " << why;
+        EXPECT_EQ(line->options.xDisplay, name);
+        EXPECT_FALSE(line->options.monitor);
+    }
+}
+
 TEST(Usage, NamesEveryOptionWithItsValueAndTheKeys)
 {
     const std::string usage = gfx::usageText();
     EXPECT_EQ(usage.rfind("Usage: velloran [OPTION]...\n", 0), 0u);
-    for (const char* option : {"--fit ", "--window ", "--display=N ", "--paced ", "--speed=X ",
-                               "--help ", "--version "}) {
+    for (const char* option : {"      --fit ", "      --window ", "      --display=DPY ", "      --monitor=N ",
+                               "      --paced ", "      --speed=X ", "  -h, --help ", "      --version "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_NE(usage.find("Esc"), std::string::npos);

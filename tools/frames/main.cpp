@@ -17,11 +17,11 @@
 namespace {
 
 // A help that did not reach its reader is a failure, as a full disk would make it.
-int printHelp()
+int printText(const std::string& text, const char* what)
 {
-    const bool written = std::fputs(frames::kUsage, stdout) >= 0 && std::fflush(stdout) == 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (!written) {
-        frames::complain(std::string("cannot write the help: ") + std::strerror(errno));
+        frames::complain(std::string("cannot write the ") + what + ": " + std::strerror(errno));
         return frames::kRunFailed;
     }
     return 0;
@@ -39,7 +39,8 @@ int main(int argc, char** argv)
         frames::complain(why + " (see --help)");
         return frames::kBadArguments;
     }
-    if (options->mode == frames::Options::Mode::Help) return printHelp();
+    if (options->mode == frames::Options::Mode::Help) return printText(frames::usageText(), "help");
+    if (options->mode == frames::Options::Mode::Version) return printText(frames::versionText(), "version");
     const char* extension = options->mode == frames::Options::Mode::Gif ? ".gif" : ".png";
     if (!frames::OutputFile::nameFits(options->out, extension, why)) {
         frames::complain(why + " (see --help)");
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     case frames::Options::Mode::Gif:
         return frames::writeGif(*options);
     case frames::Options::Mode::Help:
+    case frames::Options::Mode::Version:
     case frames::Options::Mode::Shot:
         break;
     }

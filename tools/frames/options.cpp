@@ -1,65 +1,28 @@
 #include "options.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
-#include <utility>
 #include <string_view>
+#include <utility>
+
+#include "gfx/entry/option_table.h"
 
 namespace frames {
-
-const char kUsage[] =
-    "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
-    "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
-    "  or:  velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
-    "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
-    "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"
-    "Runs the show on a screen in memory and writes what it shows: one screen as a PNG, all\n"
-    "eight on one labelled sheet, or the paced show as a looping animated GIF.\n"
-    "\n"
-    "  --screen N     the screen, 0 to 7: key presses after the greeting (default 0)\n"
-    "  --passes P     the picture after P idle passes, 0 to 1000000000000 (default 1, the\n"
-    "                 first step; 0 shows the greeting's screen)\n"
-    "  --paced        the show at the pace of velloran --paced\n"
-    "  --seconds T    the picture once the paced show has run T seconds (0 to 86400, in steps\n"
-    "                 of 0.001; implies --paced); with --gif the animation's length (default 10)\n"
-    "  --speed X      the pace times X, 0.1 to 100 (default 1; implies --paced)\n"
-    "  --seed S       what time() says for the whole run, 0 or more (default 1)\n"
-    "  --size WxH     the screen's size, 1x1 to 8192x8192 (default 800x600; the program shows\n"
-    "                 its error box on any other)\n"
-    "  --out FILE     the PNG to write; - is standard output\n"
-    "  --greeting     the greeting box over its screen, as a person sees it\n"
-    "  --sheet FILE   all eight screens on one labelled PNG; with --gif (and no FILE) all\n"
-    "                 eight, 4 by 2, in the animation\n"
-    "  --gif FILE     an animated GIF of the paced show, one frame every 1/F seconds of the\n"
-    "                 show's time, looping; - is standard output\n"
-    "  --fps F        the GIF's frames a second, 1 to 50 (default 25)\n"
-    "  --scale S      the GIF's size against the screen's, 0.1 to 1 (default 1)\n"
-    "  --help         this text\n"
-    "\n"
-    "A file is written only once the picture is complete, so a failed or interrupted run leaves\n"
-    "nothing behind; an existing file keeps its mode, a symbolic link is followed, devices and\n"
-    "FIFOs are written directly. While stderr is a terminal it shows the progress.\n"
-    "Exit status: 0 written, 1 the run or the writing failed, 2 bad arguments.\n";
-
 namespace {
 
-template <typename T>
-bool parseNumber(std::string_view text, T& value)
-{
-    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
-    const char* end = text.data() + text.size();
-    const auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end;
-}
+enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
 
-// A decimal number from `lo` to `hi`.
-bool parseDecimal(std::string_view text, double lo, double hi, double& value)
+// Past this the screens would only be memory.
+constexpr int kMaxSide = 8192;
+
+bool parseSide(std::string_view text, int& side)
 {
-    double v = 0;
-    if (!parseNumber(text, v) || !std::isfinite(v) || v < lo || v > hi) return false;
-    value = v;
-    return true;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, side);
+    return !text.empty() && ec == std::errc() && p == end && side >= 1 && side <= kMaxSide;
 }
 
 bool parseSize(std::string_view text, gfx::Size& size)
@@ -68,169 +31,194 @@ bool parseSize(std::string_view text, gfx::Size& size)
     if (x == std::string_view::npos) return false;
     int w = 0;
     int h = 0;
-    if (!parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) return false;
-    // Past this the screens would only be memory.
-    constexpr int kMax = 8192;
-    if (w < 1 || h < 1 || w > kMax || h > kMax) return false;
+    if (!parseSide(text.substr(0, x), w) || !parseSide(text.substr(x + 1), h)) return false;
     size = {w, h};
     return true;
 }
 
-enum class Arg : std::uint8_t { None, Required, Optional };
-
-struct Flag {
-    std::string_view name;
-    Arg arg;
-};
-
-constexpr Flag kFlags[] = {
-    {"--screen", Arg::Required}, {"--passes", Arg::Required}, {"--paced", Arg::None},
-    {"--seconds", Arg::Required}, {"--speed", Arg::Required},  {"--seed", Arg::Required},
-    {"--size", Arg::Required},    {"--out", Arg::Required},    {"--sheet", Arg::Optional},
-    {"--gif", Arg::Required},     {"--fps", Arg::Required},    {"--scale", Arg::Required},
-    {"--greeting", Arg::None},
-};
-
-const Flag* findFlag(std::string_view name)
+bool isSize(std::string_view text)
 {
-    for (const Flag& s : kFlags)
-        if (s.name == name) return &s;
-    return nullptr;
+    gfx::Size size{};
+    return parseSize(text, size);
 }
 
-// Applies one option's value; false with the reason.
-bool apply(std::string_view name, const std::string& value, Options& o, std::string& why)
+constexpr std::array kRows = {
+    gfx::OptionRow{.id = Screen, .name = "screen", .value = gfx::OptionValue::Integer, .valueName = "N",
+                   .help = "the screen, {range}: key presses after the greeting\n(default 0)",
+                   .lo = 0, .hi = 7, .wants = "a screen number from {range}"},
+    gfx::OptionRow{.id = Passes, .name = "passes", .value = gfx::OptionValue::Integer, .valueName = "P",
+                   .help = "the picture after P idle passes, {range}\n"
+                           "(default 1, the first step; 0 shows the greeting's\n"
+                           "screen)",
+                   .lo = 0, .hi = static_cast<double>(kMaxPasses), .wants = "a count of idle passes from {range}"},
+    gfx::OptionRow{.id = Paced, .name = "paced", .help = "the show at the pace of velloran --paced"},
+    gfx::OptionRow{.id = Seconds, .name = "seconds", .value = gfx::OptionValue::Decimal, .valueName = "T",
+                   .help = "the picture once the paced show has run T seconds\n"
+                           "({range}, in steps of 0.001; implies --paced); with\n"
+                           "--gif the animation's length (default 10)",
+                   .lo = 0, .hi = static_cast<double>(kMaxSeconds), .wants = "a number of seconds from {range}"},
+    gfx::OptionRow{.id = Speed, .name = "speed", .value = gfx::OptionValue::Decimal, .valueName = "X",
+                   .help = "the pace times X, {range} (default 1; implies --paced)",
+                   .lo = 0.1, .hi = 100, .wants = "a factor from {range}"},
+    gfx::OptionRow{.id = Seed, .name = "seed", .value = gfx::OptionValue::Integer, .valueName = "S",
+                   .help = "what time() says for the whole run, {range} (default 1)",
+                   .lo = 0, .hi = static_cast<double>(std::numeric_limits<std::int64_t>::max()),
+                   .wants = "a number ({range})"},
+    gfx::OptionRow{.id = Size, .name = "size", .value = gfx::OptionValue::Text, .valueName = "WxH",
+                   .help = "the screen's size, 1x1 to 8192x8192 (default 800x600;\n"
+                           "the program shows its error box on any other)",
+                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
+    gfx::OptionRow{.id = Out, .name = "out", .value = gfx::OptionValue::Text, .valueName = "FILE",
+                   .help = "the PNG to write; - is standard output", .wants = "a file name"},
+    gfx::OptionRow{.id = Greeting, .name = "greeting",
+                   .help = "the greeting box over its screen, as a person sees it"},
+    gfx::OptionRow{.id = Sheet, .name = "sheet", .value = gfx::OptionValue::MaybeText, .valueName = "FILE",
+                   .help = "all eight screens on one labelled PNG; with --gif (and\n"
+                           "no FILE) all eight, 4 by 2, in the animation",
+                   .wants = "a file name"},
+    gfx::OptionRow{.id = Gif, .name = "gif", .value = gfx::OptionValue::Text, .valueName = "FILE",
+                   .help = "an animated GIF of the paced show, one frame every 1/F\n"
+                           "seconds of the show's time, looping; - is standard output",
+                   .wants = "a file name"},
+    gfx::OptionRow{.id = Fps, .name = "fps", .value = gfx::OptionValue::Integer, .valueName = "F",
+                   .help = "the GIF's frames a second, {range} (default 25)",
+                   .lo = 1, .hi = 50, .wants = "frames a second from {range}"},
+    gfx::OptionRow{.id = Scale, .name = "scale", .value = gfx::OptionValue::Decimal, .valueName = "S",
+                   .help = "the GIF's size against the screen's, {range} (default 1)",
+                   .lo = 0.1, .hi = 1, .wants = "a factor from {range}"},
+    gfx::OptionRow{.id = Help, .name = "help", .help = "print this help and exit", .letter = 'h',
+                   .endsLine = true},
+    gfx::OptionRow{.id = Version, .name = "version", .help = "print the version and exit",
+                   .endsLine = true},
+};
+
+// named() finds a row by its id.
+static_assert([] {
+    for (std::size_t i = 0; i < kRows.size(); ++i)
+        if (kRows[i].id != static_cast<int>(i)) return false;
+    return true;
+}());
+
+// What the line gave: the options' values, the last of each, and which options it named.
+struct Given {
+    Options options;
+    std::set<int> ids;
+    std::string out;
+    std::string gif;
+    std::string sheet;  // --sheet's file; empty when the last --sheet had none
+    [[nodiscard]] bool has(int id) const { return ids.contains(id); }
+};
+
+void apply(const gfx::GivenOption& g, Given& given)
 {
-    const auto refuse = [&](const std::string& wants) {
-        why = std::string(name) + " wants " + wants + ", not '" + value + "'";
+    Options& o = given.options;
+    given.ids.insert(g.row->id);
+    switch (g.row->id) {
+    case Screen: o.screen = static_cast<int>(g.integer); break;
+    case Passes: o.passes = static_cast<std::uint64_t>(g.integer); break;
+    case Paced: o.paced = true; break;
+    case Seconds:
+        o.ms = static_cast<std::uint64_t>(std::llround(g.number * 1000));
+        o.paced = true;
+        break;
+    case Speed:
+        o.speed = g.number;
+        o.paced = true;
+        break;
+    case Seed: o.seed = g.integer; break;
+    case Size: parseSize(g.text, o.size); break;
+    case Out: given.out = g.text; break;
+    case Greeting: o.greeting = true; break;
+    case Sheet: given.sheet = g.hasValue ? g.text : std::string(); break;
+    case Gif: given.gif = g.text; break;
+    case Fps: o.fps = static_cast<int>(g.integer); break;
+    case Scale: o.scale = g.number; break;
+    default: break;
+    }
+}
+
+std::string named(Id id) { return gfx::dashed(kRows[id]); }
+
+// The combinations of options: which go together and what each mode needs. Empty when they fit.
+std::string combinationFault(Given& given)
+{
+    Options& o = given.options;
+    const auto any = [&](std::initializer_list<Id> ids) {
+        for (const Id id : ids)
+            if (given.has(id)) return true;
         return false;
     };
-    if (name == "--screen") {
-        if (!parseNumber(std::string_view(value), o.screen) || o.screen > 7)
-            return refuse("a screen number from 0 to 7");
-    } else if (name == "--passes") {
-        if (!parseNumber(std::string_view(value), o.passes) || o.passes > kMaxPasses)
-            return refuse("a count of idle passes from 0 to " + std::to_string(kMaxPasses));
-    } else if (name == "--seconds") {
-        double s = 0;
-        if (!parseDecimal(value, 0, static_cast<double>(kMaxSeconds), s))
-            return refuse("a number of seconds from 0 to " + std::to_string(kMaxSeconds));
-        o.ms = static_cast<std::uint64_t>(std::llround(s * 1000));
+    o.sheet = given.has(Sheet);
+    if (given.has(Passes) && given.has(Seconds)) return "give either --passes or --seconds, not both";
+    if (o.greeting && any({Screen, Passes, Paced, Seconds, Speed, Sheet, Gif}))
+        return "--greeting takes only --size, --seed and --out";
+    if (given.has(Gif)) {
+        if (given.has(Out)) return "give either --out or --gif, not both";
+        if (!given.sheet.empty()) return "with --gif, --sheet takes no file name";
+        if (o.sheet && given.has(Screen)) return "give either --screen or --sheet with --gif, not both";
+        for (const Id id : {Passes, Size})
+            if (given.has(id)) return "--gif takes no " + named(id) + " (it shows the paced show at 800x600)";
+        if (!o.ms) o.ms = kDefaultGifMs;
         o.paced = true;
-    } else if (name == "--speed") {
-        if (!parseDecimal(value, 0.1, 100, o.speed)) return refuse("a factor from 0.1 to 100");
-        o.paced = true;
-    } else if (name == "--seed") {
-        if (!parseNumber(std::string_view(value), o.seed)) return refuse("a number (0 or more)");
-    } else if (name == "--size") {
-        if (!parseSize(value, o.size)) return refuse("WIDTHxHEIGHT from 1x1 to 8192x8192");
-    } else if (name == "--fps") {
-        if (!parseNumber(std::string_view(value), o.fps) || o.fps < 1 || o.fps > 50)
-            return refuse("frames a second from 1 to 50");
-    } else if (name == "--scale") {
-        if (!parseDecimal(value, 0.1, 1, o.scale)) return refuse("a factor from 0.1 to 1");
-    } else if (name == "--paced") {
-        o.paced = true;
-    } else if (name == "--greeting") {
-        o.greeting = true;
-    } else {  // --out, --gif, --sheet: a file
-        if (value.empty()) {
-            why = std::string(name) + " needs a file name";
-            return false;
-        }
-        o.out = value;
+        o.mode = Options::Mode::Gif;
+        o.out = given.gif;
+        return {};
     }
-    return true;
+    for (const Id id : {Fps, Scale})
+        if (given.has(id)) return named(id) + " goes with --gif";
+    if (o.sheet) {
+        if (given.has(Out) && !given.sheet.empty()) return "give either --out or --sheet, not both";
+        if (any({Screen, Passes, Size, Paced, Seconds, Speed}))
+            return "--sheet takes only --seed (each screen has its own number of passes)";
+        o.out = given.sheet.empty() ? given.out : given.sheet;
+        if (o.out.empty()) return "--sheet needs a file name";
+        o.mode = Options::Mode::Sheet;
+        return {};
+    }
+    if (!given.has(Out)) return "missing --out FILE.png";
+    if (o.paced && !o.ms) return "--paced needs --seconds T (the picture after T seconds of the paced show)";
+    o.out = given.out;
+    return {};
 }
 
 }  // namespace
 
+std::string usageText()
+{
+    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
+           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
+           "  or:  velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
+           "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
+           "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"
+           "Runs the show on a screen in memory and writes what it shows: one screen as a\n"
+           "PNG, all eight on one labelled sheet, or the paced show as a looping animated\n"
+           "GIF.\n"
+           "\n"
+           "Options (one dash or two, and any unambiguous beginning of a name, will do):\n" +
+           gfx::optionsHelp(kRows) +
+           "\n"
+           "A file is written only once the picture is complete, so a failed or interrupted\n"
+           "run leaves nothing behind; an existing file keeps its mode, a symbolic link is\n"
+           "followed, devices and FIFOs are written directly. While stderr is a terminal it\n"
+           "shows the progress.\n"
+           "Exit status: 0 written, 1 the run or the writing failed, 2 bad arguments.\n";
+}
+
+std::string versionText() { return gfx::versionLine("velloran-frames"); }
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& why)
 {
-    Options o;
-    std::set<std::string, std::less<>> seen;
-    bool sheetFile = false;  // --sheet was given its file
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--help" || name == "-h") {
-            o.mode = Options::Mode::Help;
-            return o;
-        }
-        if (name.rfind("--", 0) != 0) {
-            why = "unexpected argument '" + name + "'";
-            return std::nullopt;
-        }
-        std::string value;
-        bool hasValue = false;
-        if (const auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-            hasValue = true;
-        }
-        const Flag* flag = findFlag(name);
-        if (!flag) {
-            why = "unknown option '" + name + "'";
-            return std::nullopt;
-        }
-        if (!seen.insert(name).second) {
-            why = name + " is given twice";
-            return std::nullopt;
-        }
-        if (flag->arg == Arg::None && hasValue) {
-            why = name + " takes no value";
-            return std::nullopt;
-        }
-        // An optional value is the next argument unless that is an option itself.
-        const bool nextIsValue = i + 1 < args.size() &&
-                                 (flag->arg == Arg::Required || args[i + 1].rfind("--", 0) != 0);
-        if (flag->arg != Arg::None && !hasValue && nextIsValue) {
-            value = args[++i];
-            hasValue = true;
-        }
-        if (flag->arg == Arg::Required && !hasValue) {
-            why = name + (name == "--out" || name == "--gif" ? " needs a file name" : " needs a value");
-            return std::nullopt;
-        }
-        if (flag->arg == Arg::Optional && !hasValue) continue;
-        if (name == "--sheet") sheetFile = true;
-        if (!apply(name, value, o, why)) return std::nullopt;
+    const auto line = gfx::readOptions(kRows, args, why);
+    if (!line) return std::nullopt;
+    Given given;
+    if (!line->empty() && line->back().row->endsLine) {
+        given.options.mode = line->back().row->id == Help ? Options::Mode::Help : Options::Mode::Version;
+        return given.options;
     }
-
-    const auto given = [&](std::string_view n) { return seen.contains(n); };
-    const auto refuse = [&](std::string reason) {
-        why = std::move(reason);
-        return std::nullopt;
-    };
-    o.sheet = given("--sheet");
-    if (given("--passes") && given("--seconds")) return refuse("give either --passes or --seconds, not both");
-    if (o.greeting) {
-        for (const char* n : {"--screen", "--passes", "--paced", "--seconds", "--speed", "--sheet", "--gif"})
-            if (given(n)) return refuse("--greeting takes only --size, --seed and --out");
-    }
-    if (given("--gif")) {
-        if (given("--out")) return refuse("give either --out or --gif, not both");
-        if (sheetFile) return refuse("with --gif, --sheet takes no file name");
-        if (o.sheet && given("--screen")) return refuse("give either --screen or --sheet with --gif, not both");
-        for (const char* n : {"--passes", "--size"})
-            if (given(n)) return refuse(std::string("--gif takes no ") + n + " (it shows the paced show at 800x600)");
-        if (!o.ms) o.ms = kDefaultGifMs;
-        o.paced = true;
-        o.mode = Options::Mode::Gif;
-        return o;
-    }
-    for (const char* n : {"--fps", "--scale"})
-        if (given(n)) return refuse(std::string(n) + " goes with --gif");
-    if (o.sheet) {
-        if (given("--out") && sheetFile) return refuse("give either --out or --sheet, not both");
-        for (const char* n : {"--screen", "--passes", "--size", "--paced", "--seconds", "--speed"})
-            if (given(n)) return refuse("--sheet takes only --seed (each screen has its own number of passes)");
-        if (o.out.empty()) return refuse("--sheet needs a file name");
-        o.mode = Options::Mode::Sheet;
-        return o;
-    }
-    if (!given("--out")) return refuse("missing --out FILE.png");
-    if (o.paced && !o.ms) return refuse("--paced needs --seconds T (the picture after T seconds of the paced show)");
-    return o;
+    for (const gfx::GivenOption& g : *line) apply(g, given);
+    why = combinationFault(given);
+    if (!why.empty()) return std::nullopt;
+    return given.options;
 }
 
 }  // namespace frames

@@ -16,7 +16,7 @@ constexpr std::uint64_t kMaxPasses = 1'000'000'000'000;
 constexpr std::uint64_t kMaxSeconds = 86'400;
 
 struct Options {
-    enum class Mode : std::uint8_t { Shot, Sheet, Gif, Help };
+    enum class Mode : std::uint8_t { Shot, Sheet, Gif, Help, Version };
     Mode mode = Mode::Shot;
     int screen = 0;
     std::uint64_t passes = 1;
@@ -30,14 +30,19 @@ struct Options {
     int fps = 25;
     double scale = 1.0;
     std::string out;                      // the file to write ("-": standard output)
+    bool operator==(const Options&) const = default;
 };
 
 // The animation's length when --gif is given no --seconds.
 constexpr std::uint64_t kDefaultGifMs = 10'000;
 
-extern const char kUsage[];
+// What --help prints, the options' part made from the table that parseOptions reads.
+std::string usageText();
+// What --version prints.
+std::string versionText();
 
-// The options, or nullopt with a one-line reason in `why`.
+// The options (one dash or two, unique prefixes, as velloran's), or nullopt with a one-line
+// reason in `why`. Of an option given twice the last counts, as in velloran.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& why);
 
 }  // namespace frames

@@ -1,9 +1,9 @@
-// The command line of the velloran binary: GNU-style long options (--name, --name=value,
-// --name value), read by a pure function so that it can be tested as a table and so that a
-// malformed line is refused before anything is opened.
+// The command line of the velloran binary, read against its table of options (option_table.h:
+// one dash or two, unique prefixes, -h) by a pure function, so that it can be tested as a table
+// and so that a malformed line is refused before anything is opened.
 //
-// Adding an option: a field in ShowOptions and one row in the table in command_line.cpp (its
-// name, value, help text, group and how it applies). The usage text is built from the table.
+// Adding an option: a field in ShowOptions, one row in the table in command_line.cpp (its name,
+// value, range, help text) and its case in applyOption. The usage text is built from the table.
 #pragma once
 
 #include <optional>
@@ -19,7 +19,8 @@ struct ShowOptions {
     // sees that size (the original behaviour).
     bool fit = false;     // full screen, the 800x600 screen scaled to fit
     bool window = false;  // an ordinary window showing the 800x600 screen, scaled
-    std::optional<int> display;  // --display N: the monitor (head) to use; unset: the primary
+    std::optional<std::string> xDisplay;  // --display DPY: the X display; unset: DISPLAY's
+    std::optional<int> monitor;           // --monitor N: the monitor (head); unset: the primary
 
     // The program's pace: the screens without one of their own get one, times `speed`.
     bool paced = false;
@@ -32,17 +33,19 @@ struct ShowOptions {
     std::optional<int> firstScreen;         // --screen N: the screen to start on
 
     [[nodiscard]] bool unattended() const { return root || windowId.has_value(); }
+    bool operator==(const ShowOptions&) const = default;
 };
 
 struct CommandLine {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
     ShowOptions options;
+    bool operator==(const CommandLine&) const = default;
 };
 
 // The options in `args` (the program's name not included); nullopt with a one-line reason in
 // `why` (it names the offending option) when the line is malformed. --help and --version end
-// the reading where they stand.
+// the reading where they stand. Of an option given twice the last counts.
 std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, std::string& why);
 
 // What --help prints.
@@ -53,7 +56,7 @@ std::string versionText();
 // The ranges the values must lie in.
 inline constexpr double kMinSpeed = 0.1;
 inline constexpr double kMaxSpeed = 100.0;
-inline constexpr int kMaxDisplayIndex = 63;
+inline constexpr int kMaxMonitorIndex = 63;
 inline constexpr double kMaxCycleSeconds = 86400;
 inline constexpr double kDefaultCycleSeconds = 30;
 inline constexpr int kLastScreen = 7;

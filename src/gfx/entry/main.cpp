@@ -1,6 +1,7 @@
 // The entry of the velloran binary: the command line, the real screen, then the platform's
 // start-up.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,8 +41,13 @@ int main(int argc, char** argv)
     }
 
     const gfx::ShowOptions& options = line->options;
+    // --display names an X display, as for every X program: that one or none, never Wayland.
+    if (options.xDisplay) {
+        ::setenv("DISPLAY", options.xDisplay->c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+    }
     gfx::SdlDisplayOptions where;
-    where.head = options.display;
+    where.head = options.monitor;
     using Placement = gfx::SdlDisplayOptions::Placement;
     where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
     if (options.unattended())
