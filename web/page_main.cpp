@@ -6,6 +6,7 @@
 
 #include "gfx/framework/app.h"
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/program_options.h"
 #include "gfx/web/web_display.h"
 #include "page_bench.h"
 
@@ -19,9 +20,10 @@ std::vector<std::string> programArguments(const std::vector<std::string>& page)
     for (std::size_t i = 0; i + 1 < page.size(); ++i) {
         if (page[i] != "--speed") continue;
         if (page[i + 1] == "max") return {};
-        std::vector<std::string> speed{"--speed", page[i + 1]};
+        const std::vector<std::string> speed{"--speed", page[i + 1]};
         std::string why;
-        if (gfx::parseCommandLine(speed, why)) return speed;
+        if (const auto line = gfx::parseCommandLine(speed, gfx::programCommandLine(), why))
+            return line->programArguments;
         gfx::sayOnPage("speed: " + why + "; the usual pace it is");
     }
     return {"--paced"};

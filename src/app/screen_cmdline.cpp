@@ -3,6 +3,29 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mainwnd/screenwnd.h"
+
+namespace {
+
+const AFX_CMDLINE_OPTION s_options[] = {
+    {"paced", nullptr, 0, 0,
+     "give the screens that have no pace of their own one that a\n"
+     "person can follow, so that the processor mostly sleeps"},
+    {"speed", "X", 0.1, 100, "the pace times X, from {range} (implies --paced)"},
+};
+
+}  // namespace
+
+const AFX_CMDLINE_INFO g_cmdLineInfo = {
+    "Eight animated screens of pixel trails, balls, bubbles, leaves and colour,\n"
+    "made for an 800x600 screen.",
+    s_options,
+    static_cast<int>(sizeof s_options / sizeof s_options[0]),
+    g_nLastScreen,
+    "any key\tthe next screen; after the eighth, the first again\n"
+    "Esc\tend the show",
+};
+
 CScreenCommandLineInfo::CScreenCommandLineInfo()
     : m_bPaced(FALSE), m_dSpeed(1.0), m_bSpeedFollows(FALSE)
 {
@@ -21,9 +44,8 @@ void CScreenCommandLineInfo::ParseParam(LPCTSTR pszParam, BOOL bFlag, BOOL /*bLa
         return;
     }
     if (m_bSpeedFollows) {
-        // What is not a positive number leaves the pace as it was.
-        const double dSpeed = std::atof(pszParam);
-        if (dSpeed > 0) m_dSpeed = dSpeed;
+        // The platform has checked it against s_options' range: a number, and in it.
+        m_dSpeed = std::atof(pszParam);
         m_bSpeedFollows = FALSE;
     }
 }

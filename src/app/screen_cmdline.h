@@ -1,5 +1,7 @@
-// What the show takes from its command line: the pace. The platform has already refused a
-// malformed line, and handles the options that are its own (where the show appears).
+// What the show takes from its command line: the pace. The show describes its options and
+// screens to the platform (s_cmdLineInfo, on the application object), which refuses a
+// malformed line, handles the options that are its own (where the show appears) and hands the
+// show only the show's, their values checked.
 #pragma once
 
 #include "gfx/framework/framework.h"
@@ -16,3 +18,6 @@ public:
 private:
     BOOL m_bSpeedFollows;  // the last flag was --speed: its value comes next
 };
+
+// The show's options, screens and keys, as --help tells them.
+extern const AFX_CMDLINE_INFO g_cmdLineInfo;

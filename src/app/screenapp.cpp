@@ -17,6 +17,8 @@ CScreenApp::CScreenApp()
       m_dwPaceStart(0),
       m_ullPacePasses(0)
 {
+    // For the platform's command line, which reads it before the show starts.
+    m_pCmdLineInfo = &g_cmdLineInfo;
 }
 
 CScreenApp::~CScreenApp() = default;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/program_options.h"
 
 namespace {
 
@@ -32,9 +33,12 @@ TEST_P(SaverLine, GivesItsWindowCycleAndScreen)
 {
     const Saver& c = GetParam();
     std::string why;
-    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, why);
+    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, gfx::programCommandLine(), why);
     ASSERT_TRUE(line) << why;
     EXPECT_TRUE(line->options.unattended());
+    // A hack runs paced, and the program is told so.
+    ASSERT_FALSE(line->programArguments.empty());
+    EXPECT_EQ(line->programArguments.back(), "--paced");
     EXPECT_EQ(line->options.root, c.root);
     EXPECT_EQ(line->options.windowId, c.windowId);
     EXPECT_EQ(line->options.cycleSeconds, c.cycle);
@@ -67,7 +71,7 @@ TEST_P(RefusedSaverLine, SaysWhyInOneLine)
 {
     const Refused& c = GetParam();
     std::string why;
-    EXPECT_FALSE(gfx::parseCommandLine(c.args, why));
+    EXPECT_FALSE(gfx::parseCommandLine(c.args, gfx::programCommandLine(), why));
     EXPECT_EQ(why, c.why);
 }
 

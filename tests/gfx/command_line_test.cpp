@@ -1,5 +1,6 @@
-// The velloran binary's command line as a table: what each accepted line asks for, and the one
-// line of reason for each refused one.
+// The velloran binary's command line as a table: what each accepted line asks of the platform
+// and of the program (through the arguments it hands the program's own CCommandLineInfo), and
+// the one line of reason for each refused one.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/screen_cmdline.h"
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/program_options.h"
 #include "gfx/framework/framework.h"
 
 namespace {
@@ -31,17 +34,32 @@ struct Accepted {
 
 class AcceptedLine : public ::testing::TestWithParam<Accepted> {};
 
+// What the program makes of the arguments that the platform hands it.
+CScreenCommandLineInfo programReads(const CommandLine& line)
+{
+    gfx::setProgramArguments(line.programArguments);
+    CScreenCommandLineInfo info;
+    AfxGetApp()->ParseCommandLine(info);
+    return info;
+}
+
+std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& why)
+{
+    return gfx::parseCommandLine(args, gfx::programCommandLine(), why);
+}
+
 TEST_P(AcceptedLine, GivesItsOptions)
 {
     const Accepted& c = GetParam();
     std::string why;
-    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, why);
+    const std::optional<CommandLine> line = parse(c.args, why);
     ASSERT_TRUE(line) << why;
     EXPECT_EQ(line->action, c.action);
     EXPECT_EQ(line->options.fit, (c.flags & Fit) != 0);
     EXPECT_EQ(line->options.window, (c.flags & Window) != 0);
-    EXPECT_EQ(line->options.paced, (c.flags & Paced) != 0);
-    EXPECT_DOUBLE_EQ(line->options.speed, c.speed);
+    const CScreenCommandLineInfo program = programReads(*line);
+    EXPECT_EQ(program.m_bPaced != FALSE, (c.flags & Paced) != 0);
+    EXPECT_DOUBLE_EQ(program.m_dSpeed, c.speed);
     EXPECT_EQ(line->options.monitor, c.monitor);
 }
 
@@ -74,7 +92,7 @@ TEST_P(RefusedLine, SaysWhyInOneLine)
 {
     const Refused& c = GetParam();
     std::string why;
-    EXPECT_FALSE(gfx::parseCommandLine(c.args, why));
+    EXPECT_FALSE(parse(c.args, why));
     EXPECT_EQ(why, c.why);
 }
 
@@ -139,11 +157,16 @@ TEST_P(SpelledLine, MeansWhatItsCanonicalFormMeans)
 {
     const Spelling& c = GetParam();
     std::string why;
-    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, why);
+    const std::optional<CommandLine> line = parse(c.args, why);
     ASSERT_TRUE(line) << why;
-    const std::optional<CommandLine> canonical = gfx::parseCommandLine(c.canonical, why);
+    const std::optional<CommandLine> canonical = parse(c.canonical, why);
     ASSERT_TRUE(canonical) << why;
-    EXPECT_EQ(*line, *canonical);
+    EXPECT_EQ(line->action, canonical->action);
+    EXPECT_EQ(line->options, canonical->options);
+    const CScreenCommandLineInfo program = programReads(*line);
+    const CScreenCommandLineInfo wanted = programReads(*canonical);
+    EXPECT_EQ(program.m_bPaced, wanted.m_bPaced);
+    EXPECT_EQ(program.m_dSpeed, wanted.m_dSpeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,11 +194,46 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{{"-root", "-cycle=5", "--cycle", "9"}, {"--root", "--cycle=9"}},
         Spelling{{"-display=:1", "--display", ":2"}, {"--display=:2"}}));
 
+// The program is handed its own options only, as --name or --name=value in the line's order,
+// whatever the spelling; a hack's pace is there to see.
+struct Handed {
+    std::vector<std::string> args;
+    std::vector<std::string> program;
+};
+
+class HandedLine : public ::testing::TestWithParam<Handed> {};
+
+TEST_P(HandedLine, HandsTheProgramItsOwnOptions)
+{
+    std::string why;
+    const std::optional<CommandLine> line = parse(GetParam().args, why);
+    ASSERT_TRUE(line) << why;
+    EXPECT_EQ(line->programArguments, GetParam().program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HandedLine,
+    ::testing::Values(
+        Handed{{}, {}}, Handed{{"--fit", "--monitor=1", "--display", ":3"}, {}},
+        Handed{{"-fit", "-pace", "-sp", "2"}, {"--paced", "--speed=2"}},
+        Handed{{"--speed=3", "--window", "--speed", "0.5"}, {"--speed=3", "--speed=0.5"}},
+        Handed{{"-root"}, {"--paced"}},
+        Handed{{"--window-id=5", "--speed", "4.0", "--cycle=2"}, {"--speed=4.0", "--paced"}},
+        Handed{{"--paced", "--root"}, {"--paced", "--paced"}}));
+
+TEST(HackRow, SaysThatItRunsPaced)
+{
+    const std::string usage = gfx::usageText(gfx::programCommandLine());
+    const std::size_t root = usage.find("      --root ");
+    ASSERT_NE(root, std::string::npos);
+    EXPECT_NE(usage.substr(root, usage.find("--window-id", root) - root).find("--paced"), std::string::npos);
+}
+
 TEST(DisplayOption, NamesTheXDisplayAndLeavesTheMonitorAlone)
 {
     for (const char* name : {":0", ":12.1", "host:0", "host:0.1", "unix:3", "[::1]:0", "/tmp/.X11-unix/X5:5"}) {
         std::string why;
-        const std::optional<CommandLine> line = gfx::parseCommandLine(std::vector<std::string>{"-display", name}, why);
+        const std::optional<CommandLine> line = parse({"-display", name}, why);
         ASSERT_TRUE(line) << name << ": " << why;
         EXPECT_EQ(line->options.xDisplay, name);
         EXPECT_FALSE(line->options.monitor);
@@ -184,13 +242,17 @@ TEST(DisplayOption, NamesTheXDisplayAndLeavesTheMonitorAlone)
 
 TEST(Usage, NamesEveryOptionWithItsValueAndTheKeys)
 {
-    const std::string usage = gfx::usageText();
+    const std::string usage = gfx::usageText(gfx::programCommandLine());
     EXPECT_EQ(usage.rfind("Usage: velloran [OPTION]...\n", 0), 0u);
     for (const char* option : {"      --fit ", "      --window ", "      --display=DPY ", "      --monitor=N ",
                                "      --paced ", "      --speed=X ", "  -h, --help ", "      --version "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
-    EXPECT_NE(usage.find("Esc"), std::string::npos);
+    // The program's own parts: what it is, its screens' range and its keys.
+    EXPECT_NE(usage.find("\nEight animated screens"), std::string::npos);
+    EXPECT_NE(usage.find("start on screen N, 0 to 7\n"), std::string::npos);
+    EXPECT_NE(usage.find("\n  Esc                 end the show\n"), std::string::npos);
+    EXPECT_NE(usage.find("\n  any key             the next screen;"), std::string::npos);
     for (std::size_t start = 0; start < usage.size();) {
         const std::size_t end = usage.find('\n', start);
         ASSERT_NE(end, std::string::npos) << "the usage ends without a newline";
@@ -221,11 +283,9 @@ public:
     std::vector<Seen> seen;
 };
 
-class Arguments : public CWinApp {};
-
 TEST(ParseCommandLine, HandsTheProgramFlagsWithoutDashesAndValuesAsParameters)
 {
-    Arguments app;
+    CWinApp& app = *AfxGetApp();
     gfx::setProgramArguments({"--speed=2", "--fit", "--speed", "0.5", "--display=", "-x", "plain"});
     Recorder r;
     app.ParseCommandLine(r);

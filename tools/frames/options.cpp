@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gfx/entry/option_table.h"
+#include "gfx/entry/program_options.h"
 
 namespace frames {
 namespace {
@@ -45,7 +46,7 @@ bool isSize(std::string_view text)
 constexpr std::array kRows = {
     gfx::OptionRow{.id = Screen, .name = "screen", .value = gfx::OptionValue::Integer, .valueName = "N",
                    .help = "the screen, {range}: key presses after the greeting\n(default 0)",
-                   .lo = 0, .hi = 7, .wants = "a screen number from {range}"},
+                   .lo = 0, .hi = 0 /* the program's last, in rows() */, .wants = "a screen number from {range}"},
     gfx::OptionRow{.id = Passes, .name = "passes", .value = gfx::OptionValue::Integer, .valueName = "P",
                    .help = "the picture after P idle passes, {range}\n"
                            "(default 1, the first step; 0 shows the greeting's\n"
@@ -59,7 +60,7 @@ constexpr std::array kRows = {
                    .lo = 0, .hi = static_cast<double>(kMaxSeconds), .wants = "a number of seconds from {range}"},
     gfx::OptionRow{.id = Speed, .name = "speed", .value = gfx::OptionValue::Decimal, .valueName = "X",
                    .help = "the pace times X, {range} (default 1; implies --paced)",
-                   .lo = 0.1, .hi = 100, .wants = "a factor from {range}"},
+                   .lo = 0, .hi = 0 /* the program's --speed range, in rows() */, .wants = "a factor from {range}"},
     gfx::OptionRow{.id = Seed, .name = "seed", .value = gfx::OptionValue::Integer, .valueName = "S",
                    .help = "what time() says for the whole run, {range} (default 1)",
                    .lo = 0, .hi = static_cast<double>(std::numeric_limits<std::int64_t>::max()),
@@ -98,6 +99,22 @@ static_assert([] {
         if (kRows[i].id != static_cast<int>(i)) return false;
     return true;
 }());
+
+// The table with the program's own facts in it: its last screen and the range of its pace.
+const std::array<gfx::OptionRow, kRows.size()>& rows()
+{
+    static const std::array<gfx::OptionRow, kRows.size()> table = [] {
+        std::array<gfx::OptionRow, kRows.size()> t = kRows;
+        const AFX_CMDLINE_INFO& program = gfx::programCommandLine();
+        t[Screen].hi = program.nLastScreen;
+        if (const AFX_CMDLINE_OPTION* speed = gfx::findProgramOption(program, "speed")) {
+            t[Speed].lo = speed->dMin;
+            t[Speed].hi = speed->dMax;
+        }
+        return t;
+    }();
+    return table;
+}
 
 // What the line gave: the options' values, the last of each, and which options it named.
 struct Given {
@@ -195,7 +212,7 @@ std::string usageText()
            "GIF.\n"
            "\n"
            "Options (one dash or two, and any unambiguous beginning of a name, will do):\n" +
-           gfx::optionsHelp(kRows) +
+           gfx::optionsHelp(rows()) +
            "\n"
            "A file is written only once the picture is complete, so a failed or interrupted\n"
            "run leaves nothing behind; an existing file keeps its mode, a symbolic link is\n"
@@ -208,7 +225,7 @@ std::string versionText() { return gfx::versionLine("velloran-frames"); }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& why)
 {
-    const auto line = gfx::readOptions(kRows, args, why);
+    const auto line = gfx::readOptions(rows(), args, why);
     if (!line) return std::nullopt;
     Given given;
     if (!line->empty() && line->back().row->endsLine) {

@@ -5,12 +5,20 @@
 #include <cctype>
 
 #include "gfx/entry/option_table.h"
+#include "gfx/entry/program_options.h"
 #include "gfx/sdl/window_id.h"
 
 namespace gfx {
 namespace {
 
-enum Id { Fit, Window, Display, Monitor, Paced, Speed, Root, WindowId, Cycle, Screen, Help, Version };
+enum Id { Fit, Window, Display, Monitor, Root, WindowId, Cycle, Screen, Help, Version, FirstProgramOption };
+
+// The program's option that --root and --window-id imply: a hack runs at a pace a person can
+// follow.
+constexpr std::string_view kPaced = "paced";
+
+// Where the keys' texts begin in --help.
+constexpr std::size_t kKeyColumn = 22;
 
 // An X display name: [host]:number[.screen], the host maybe a protocol and a path or an address.
 bool isXDisplayName(std::string_view text)
@@ -28,7 +36,8 @@ bool isXDisplayName(std::string_view text)
 
 bool isWindowId(std::string_view text) { return parseWindowId(text).has_value(); }
 
-constexpr std::array kRows = {
+// Where the show appears; the program's own options follow these in --help.
+constexpr std::array kPlaceRows = {
     OptionRow{.id = Fit, .name = "fit",
               .help = "full screen, the 800x600 show scaled to the largest size\n"
                       "that fits, its shape kept, black around it"},
@@ -43,17 +52,15 @@ constexpr std::array kRows = {
               .help = "the monitor to show on, 0 being the first; the primary\n"
                       "one by default",
               .lo = 0, .hi = kMaxMonitorIndex, .wants = "a monitor number from {range}"},
-    OptionRow{.id = Paced, .name = "paced",
-              .help = "give the screens that have no pace of their own one that a\n"
-                      "person can follow, so that the processor mostly sleeps"},
-    OptionRow{.id = Speed, .name = "speed", .value = OptionValue::Decimal, .valueName = "X",
-              .help = "the pace times X, from {range} (implies --paced)",
-              .lo = kMinSpeed, .hi = kMaxSpeed, .wants = "a number from {range}"},
+};
+
+// The screen saver's, and the two that end the reading. --screen's range is the program's.
+constexpr std::array kHackRows = {
     OptionRow{.id = Root, .name = "root",
               .help = "as a screen saver's hack: into the window that the\n"
                       "daemon names in XSCREENSAVER_WINDOW, else the root\n"
-                      "window; the show scaled to it, no greeting, paced, the\n"
-                      "screens in turn"},
+                      "window; the show scaled to it, no greeting, paced (as\n"
+                      "with --paced), the screens in turn"},
     OptionRow{.id = WindowId, .name = "window-id", .value = OptionValue::Text, .valueName = "ID",
               .help = "as --root, into the X window ID (decimal or 0x hex)",
               .wants = "an X window id, decimal or 0x hex", .check = isWindowId},
@@ -63,11 +70,30 @@ constexpr std::array kRows = {
               .lo = 0, .hi = kMaxCycleSeconds, .wants = "seconds from {range}"},
     OptionRow{.id = Screen, .name = "screen", .value = OptionValue::Integer, .valueName = "N",
               .help = "with --root or --window-id: start on screen N, {range}",
-              .lo = 0, .hi = kLastScreen, .wants = "a screen number from {range}"},
+              .lo = 0, .hi = 0, .wants = "a screen number from {range}"},
     OptionRow{.id = Help, .name = "help", .help = "print this help and exit", .letter = 'h',
               .endsLine = true},
     OptionRow{.id = Version, .name = "version", .help = "print the version and exit", .endsLine = true},
 };
+
+// The whole table for `program`: the platform's rows and the program's.
+std::vector<OptionRow> rowsFor(const AFX_CMDLINE_INFO& program)
+{
+    std::vector<OptionRow> rows(kPlaceRows.begin(), kPlaceRows.end());
+    const std::vector<OptionRow> own = programOptionRows(program, FirstProgramOption);
+    rows.insert(rows.end(), own.begin(), own.end());
+    for (OptionRow row : kHackRows) {
+        if (row.id == Screen) row.hi = program.nLastScreen;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The program's option as the program is handed it.
+std::string programArgument(const GivenOption& given)
+{
+    return dashed(*given.row) + (given.hasValue ? "=" + given.text : std::string());
+}
 
 void applyOption(ShowOptions& o, const GivenOption& given)
 {
@@ -76,11 +102,6 @@ void applyOption(ShowOptions& o, const GivenOption& given)
     case Window: o.window = true; break;
     case Display: o.xDisplay = given.text; break;
     case Monitor: o.monitor = static_cast<int>(given.integer); break;
-    case Paced: o.paced = true; break;
-    case Speed:
-        o.speed = given.number;
-        o.paced = true;
-        break;
     case Root: o.root = true; break;
     case WindowId: o.windowId = parseWindowId(given.text); break;
     case Cycle: o.cycleSeconds = given.number; break;
@@ -112,12 +133,19 @@ bool onePlacement(const std::vector<GivenOption>& given, std::string& why)
 
 }  // namespace
 
-std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, std::string& why)
+std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
+                                            const AFX_CMDLINE_INFO& program, std::string& why)
 {
-    const std::optional<std::vector<GivenOption>> given = readOptions(kRows, args, why);
+    const std::vector<OptionRow> rows = rowsFor(program);
+    const std::optional<std::vector<GivenOption>> given = readOptions(rows, args, why);
     if (!given) return std::nullopt;
     CommandLine line;
-    for (const GivenOption& g : *given) applyOption(line.options, g);
+    for (const GivenOption& g : *given) {
+        if (g.row->id >= FirstProgramOption)
+            line.programArguments.push_back(programArgument(g));
+        else
+            applyOption(line.options, g);
+    }
     if (!given->empty() && given->back().row->endsLine) {
         line.action = given->back().row->id == Help ? CommandLine::Action::Help : CommandLine::Action::Version;
         return line;
@@ -128,25 +156,25 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, s
         why = std::string(o.cycleSeconds ? "--cycle" : "--screen") + " goes with --root or --window-id";
         return std::nullopt;
     }
+    if (o.unattended() && findProgramOption(program, kPaced))
+        line.programArguments.push_back("--" + std::string(kPaced));
     return line;
 }
 
-std::string usageText()
+std::string usageText(const AFX_CMDLINE_INFO& program)
 {
-    return "Usage: velloran [OPTION]...\n"
-           "Eight animated screens of pixel trails, balls, bubbles, leaves and colour,\n"
-           "made for an 800x600 screen.\n"
+    const std::string about = program.pszAbout ? program.pszAbout : "";
+    return "Usage: velloran [OPTION]...\n" + about + (about.empty() ? "" : "\n") +
            "\n"
            "With no option the show is what it always was: full screen at the desktop's\n"
            "own size, drawing as fast as the machine allows, and on a screen that is not\n"
            "800x600 it says so and ends. The options fit it to the desktops of today.\n"
            "\n"
            "Options (one dash or two, and any unambiguous beginning of a name, will do):\n" +
-           optionsHelp(kRows) +
+           optionsHelp(rowsFor(program)) +
            "\n"
-           "Keys:\n"
-           "  any key             the next screen; after the eighth, the first again\n"
-           "  Esc                 end the show\n"
+           "Keys:\n" +
+           keysHelp(program, kKeyColumn) +
            "  Alt+F4              end the show, as does closing the window\n";
 }
 

@@ -2,18 +2,24 @@
 // one dash or two, unique prefixes, -h) by a pure function, so that it can be tested as a table
 // and so that a malformed line is refused before anything is opened.
 //
-// Adding an option: a field in ShowOptions, one row in the table in command_line.cpp (its name,
-// value, range, help text) and its case in applyOption. The usage text is built from the table.
+// The platform's own options (where the show appears, the screen saver's) are rows in
+// command_line.cpp; the program's own (its pace) come from the description on its application
+// object (framework/cmdline_options.h), and so does the last screen that --screen may name.
+// Adding a platform option: a field in ShowOptions, one row in the table and its case in
+// applyOption. The usage text is built from the rows.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct AFX_CMDLINE_INFO;
 
 namespace gfx {
 
-// What the options ask of the platform and of the program.
+// What the options ask of the platform.
 struct ShowOptions {
     // Where the show appears. None of these: full screen at the desktop's size, the program
     // sees that size (the original behaviour).
@@ -21,10 +27,6 @@ struct ShowOptions {
     bool window = false;  // an ordinary window showing the 800x600 screen, scaled
     std::optional<std::string> xDisplay;  // --display DPY: the X display; unset: DISPLAY's
     std::optional<int> monitor;           // --monitor N: the monitor (head); unset: the primary
-
-    // The program's pace: the screens without one of their own get one, times `speed`.
-    bool paced = false;
-    double speed = 1.0;
 
     // Into a window that is not the show's, as a screen saver's hack, nobody at the keys.
     bool root = false;                      // --root: XSCREENSAVER_WINDOW's, else the root window
@@ -40,25 +42,28 @@ struct CommandLine {
     enum class Action { Run, Help, Version };
     Action action = Action::Run;
     ShowOptions options;
+    // What the program's CCommandLineInfo is handed (CWinApp::ParseCommandLine): its own
+    // options, in their order, each as --name or --name=value with the value checked; and
+    // --paced after them for --root and --window-id, as their help says.
+    std::vector<std::string> programArguments;
     bool operator==(const CommandLine&) const = default;
 };
 
-// The options in `args` (the program's name not included); nullopt with a one-line reason in
-// `why` (it names the offending option) when the line is malformed. --help and --version end
-// the reading where they stand. Of an option given twice the last counts.
-std::optional<CommandLine> parseCommandLine(std::span<const std::string> args, std::string& why);
+// The options in `args` (the program's name not included), against the platform's rows and
+// those `program` describes; nullopt with a one-line reason in `why` (it names the offending
+// option) when the line is malformed. --help and --version end the reading where they stand.
+// Of an option given twice the last counts.
+std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
+                                            const AFX_CMDLINE_INFO& program, std::string& why);
 
 // What --help prints.
-std::string usageText();
+std::string usageText(const AFX_CMDLINE_INFO& program);
 // What --version prints.
 std::string versionText();
 
 // The ranges the values must lie in.
-inline constexpr double kMinSpeed = 0.1;
-inline constexpr double kMaxSpeed = 100.0;
 inline constexpr int kMaxMonitorIndex = 63;
 inline constexpr double kMaxCycleSeconds = 86400;
 inline constexpr double kDefaultCycleSeconds = 30;
-inline constexpr int kLastScreen = 7;
 
 }  // namespace gfx

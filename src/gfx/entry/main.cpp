@@ -10,6 +10,7 @@
 #include "gfx/framework/app.h"
 #include "gfx/entry/command_line.h"
 #include "gfx/entry/process_start.h"
+#include "gfx/entry/program_options.h"
 #include "gfx/sdl/sdl_display.h"
 #include "gfx/display/unattended_display.h"
 
@@ -20,15 +21,17 @@ constexpr int kBadCommandLine = 2;
 int main(int argc, char** argv)
 {
     gfx::prepareProcess("velloran");
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    // The program's options are described on its application object, there before main.
+    const AFX_CMDLINE_INFO& program = gfx::programCommandLine();
     std::string why;
-    const std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, why);
+    std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, program, why);
     if (!line) {
         std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n", why.c_str());
         return kBadCommandLine;
     }
     if (line->action != gfx::CommandLine::Action::Run) {
-        const std::string text = line->action == gfx::CommandLine::Action::Help ? gfx::usageText()
+        const std::string text = line->action == gfx::CommandLine::Action::Help ? gfx::usageText(program)
                                                                                  : gfx::versionText();
         // A full disk or a closed pipe is said, not taken as done (SIGPIPE is ignored).
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
@@ -67,10 +70,9 @@ int main(int argc, char** argv)
         unattended = std::make_unique<gfx::UnattendedDisplay>(
             *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
                                      .firstKeys = static_cast<unsigned>(options.firstScreen.value_or(0))});
-        args.emplace_back("--paced");
     }
     gfx::installDisplay(unattended ? unattended.get() : display.get());
-    gfx::setProgramArguments(std::move(args));
+    gfx::setProgramArguments(std::move(line->programArguments));
     const int status = AfxWinMain();
     gfx::installDisplay(nullptr);
     unattended.reset();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/framework/thread.h"
+#include "gfx/framework/cmdline_options.h"
 #include "gfx/framework/window.h"
 
 // What the program makes of its command line, one argument at a time (CWinApp::ParseCommandLine).
@@ -40,6 +41,9 @@ public:
     LPCTSTR m_pszAppName = nullptr;
     HINSTANCE m_hInstance = nullptr;
     MSG m_msgCur{};
+    // The program's own options and screens, for the platform's command line
+    // (cmdline_options.h); none when null.
+    const AFX_CMDLINE_INFO* m_pCmdLineInfo = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

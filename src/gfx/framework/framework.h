@@ -4,6 +4,7 @@
 
 #include "gfx/framework/app.h"
 #include "gfx/framework/client_dc.h"
+#include "gfx/framework/cmdline_options.h"
 #include "gfx/framework/colorref.h"
 #include "gfx/framework/crt.h"
 #include "gfx/framework/dc.h"
