@@ -130,6 +130,18 @@ screen|'screen'
 --fit --window|--fit and --window
 CASES
 
+# Control bytes of an argument, and of an environment value that a message quotes, are shown
+# escaped: the message stays one line and cannot drive the terminal.
+no_control_bytes() { ! LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err"; }
+run --speed $'\e[2J\n'
+[[ $status == 2 ]] || fail "--speed ESC[2J: status $status, wanted 2"
+[[ $(lines "$work/err") == 1 ]] && no_control_bytes || fail "--speed ESC[2J: $(cat -v "$work/err")"
+grep -qF "not '\e[2J\n'" "$work/err" || fail "--speed ESC[2J: not shown escaped: $(cat -v "$work/err")"
+DISPLAY=$'\e[2J' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run
+[[ $status == 1 ]] || fail "DISPLAY=ESC[2J: status $status, wanted 1"
+[[ $(lines "$work/err") == 1 ]] && no_control_bytes || fail "DISPLAY=ESC[2J: $(cat -v "$work/err")"
+grep -qF 'DISPLAY="\e[2J"' "$work/err" || fail "DISPLAY=ESC[2J: not shown escaped: $(cat -v "$work/err")"
+
 if [[ $failures -gt 0 ]]; then
     echo "$failures failures" >&2
     exit 1

@@ -128,9 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"FpsAboveFifty", {"--gif", "@gif", "--fps", "51"}},
         BadArgs{"ScaleZero", {"--gif", "@gif", "--scale", "0"}},
         BadArgs{"ScaleAboveOne", {"--gif", "@gif", "--scale", "1.5"}},
+        // An animation of less than one frame's time.
+        BadArgs{"GifSecondsZero", {"--gif", "@gif", "--screen", "1", "--seconds", "0"}},
+        BadArgs{"GifSecondsBelowAFrame", {"--gif", "@gif", "--sheet", "--fps", "3", "--seconds", "0.333"}},
+        // Control bytes stay inside the one line.
+        BadArgs{"NewlineInAValue", {"--screen", "1\n2", "--out", "@"}},
+        BadArgs{"NewlineInAName", {"--scr\neen", "1", "--out", "@"}},
         BadArgs{"FpsWithoutGif", {"--fps", "10", "--out", "@"}},
         BadArgs{"ScaleWithoutGif", {"--scale", "0.5", "--out", "@"}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Frames, EchoesControlBytesOfAnArgumentEscaped)
+{
+    const Outcome o = frames({"--screen", "\x1b[2J\x07", "--out", (dir / "out.png").string()});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "velloran-frames: --screen wants a screen number from 0 to 7, not '\\e[2J\\a' (see --help)\n");
+}
 
 // --- pictures ---
 

@@ -63,6 +63,20 @@ TEST(FramesOptions, HelpAndVersionAreTheirModes)
     EXPECT_EQ(frames::versionText().rfind("velloran-frames ", 0), 0u);
 }
 
+TEST(FramesOptions, GifLastsAtLeastOneFrame)
+{
+    std::string why;
+    const auto shortest = frames::parseOptions({"--gif", "a.gif", "--screen", "1", "--seconds", "0.04"}, why);
+    ASSERT_TRUE(shortest) << why;
+    EXPECT_EQ(shortest->ms, 40u);
+    EXPECT_FALSE(frames::parseOptions({"--gif", "a.gif", "--screen", "1", "--seconds", "0.039"}, why));
+    EXPECT_EQ(why, "with --gif, --seconds wants at least one frame's time (0.04 s at --fps 25), not '0.039'");
+    EXPECT_FALSE(frames::parseOptions({"--gif", "a.gif", "--sheet", "--seconds=0.5", "--fps", "1"}, why));
+    EXPECT_EQ(why, "with --gif, --seconds wants at least one frame's time (1 s at --fps 1), not '0.5'");
+    // A still picture may be of the start.
+    EXPECT_TRUE(frames::parseOptions({"--seconds", "0", "--out", "a.png"}, why)) << why;
+}
+
 TEST(FramesOptions, RefusesABeginningOfSeveralNames)
 {
     std::string why;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -56,7 +57,8 @@ constexpr std::array kRows = {
     gfx::OptionRow{.id = Seconds, .name = "seconds", .value = gfx::OptionValue::Decimal, .valueName = "T",
                    .help = "the picture once the paced show has run T seconds\n"
                            "({range}, in steps of 0.001; implies --paced); with\n"
-                           "--gif the animation's length (default 10)",
+                           "--gif the animation's length (default 10, at least one\n"
+                           "frame's time)",
                    .lo = 0, .hi = static_cast<double>(kMaxSeconds), .wants = "a number of seconds from {range}"},
     gfx::OptionRow{.id = Speed, .name = "speed", .value = gfx::OptionValue::Decimal, .valueName = "X",
                    .help = "the pace times X, {range} (default 1; implies --paced)",
@@ -123,6 +125,7 @@ struct Given {
     std::string out;
     std::string gif;
     std::string sheet;  // --sheet's file; empty when the last --sheet had none
+    std::string seconds;  // --seconds as given
     [[nodiscard]] bool has(int id) const { return ids.contains(id); }
 };
 
@@ -136,6 +139,7 @@ void apply(const gfx::GivenOption& g, Given& given)
     case Paced: o.paced = true; break;
     case Seconds:
         o.ms = static_cast<std::uint64_t>(std::llround(g.number * 1000));
+        given.seconds = g.text;
         o.paced = true;
         break;
     case Speed:
@@ -155,6 +159,22 @@ void apply(const gfx::GivenOption& g, Given& given)
 }
 
 std::string named(Id id) { return gfx::dashed(kRows[id]); }
+
+// An animation of less than one frame's time would be one frame of nothing.
+std::string tooShortForAFrame(const Given& given)
+{
+    const Options& o = given.options;
+    const auto fps = static_cast<std::uint64_t>(o.fps);
+    if (*o.ms * fps >= 1000) return {};
+    const std::uint64_t leastMs = (1000 + fps - 1) / fps;
+    char least[32];
+    std::snprintf(least, sizeof least, "%.3f", static_cast<double>(leastMs) / 1000);
+    std::string shown = least;
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown.pop_back();
+    return "with --gif, --seconds wants at least one frame's time (" + shown + " s at --fps " +
+           std::to_string(o.fps) + "), not '" + given.seconds + "'";
+}
 
 // The combinations of options: which go together and what each mode needs. Empty when they fit.
 std::string combinationFault(Given& given)
@@ -176,6 +196,7 @@ std::string combinationFault(Given& given)
         for (const Id id : {Passes, Size})
             if (given.has(id)) return "--gif takes no " + named(id) + " (it shows the paced show at 800x600)";
         if (!o.ms) o.ms = kDefaultGifMs;
+        if (const std::string fault = tooShortForAFrame(given); !fault.empty()) return fault;
         o.paced = true;
         o.mode = Options::Mode::Gif;
         o.out = given.gif;

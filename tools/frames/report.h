@@ -8,7 +8,8 @@ namespace frames {
 constexpr int kRunFailed = 1;     // the run or the writing failed
 constexpr int kBadArguments = 2;  // the command line was refused; nothing was run
 
-// Prints "velloran-frames: WHAT" on one line of stderr.
+// Prints "velloran-frames: WHAT" on one line of stderr, its control bytes escaped (WHAT may
+// echo an argument or a file name).
 void complain(const std::string& what);
 
 }  // namespace frames

@@ -9,6 +9,7 @@
 
 #include "gfx/framework/app.h"
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/printable_text.h"
 #include "gfx/entry/process_start.h"
 #include "gfx/entry/program_options.h"
 #include "gfx/sdl/sdl_display.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
     std::string why;
     std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, program, why);
     if (!line) {
-        std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n", why.c_str());
+        std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n", gfx::printableText(why).c_str());
         return kBadCommandLine;
     }
     if (line->action != gfx::CommandLine::Action::Run) {
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     std::string whyNot;
     std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
     if (!display) {
-        std::fprintf(stderr, "velloran: %s\n", whyNot.c_str());
+        std::fprintf(stderr, "velloran: %s\n", gfx::printableText(whyNot).c_str());
         return 1;
     }
     // A screen saver's hack: nobody reads the boxes or presses the keys, and the screens go at
