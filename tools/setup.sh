@@ -5,6 +5,10 @@
 #   bash tools/setup.sh test   installs what is missing, builds (in build/) and runs the whole test
 #                              suite
 #   bash tools/setup.sh deb    installs what is missing and builds the Debian packages into out/
+#   bash tools/setup.sh frames ARGS...
+#                              runs velloran-frames ARGS... (no display needed) from the build
+#                              that run or test made, brought up to date; on a fresh clone it
+#                              installs what is missing and builds it in build-run/ first
 #   bash tools/setup.sh web    installs what is missing, builds the page and serves it on
 #                              http://127.0.0.1:8000/
 set -euo pipefail
@@ -56,18 +60,24 @@ need_display() {
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "setup: there is no graphical display here (neither DISPLAY nor WAYLAND_DISPLAY is set)."
         echo "setup: start the show from a terminal on your desktop; without one, see what it shows with"
-        echo "       bash tools/setup.sh test && build/tools/frames/velloran-frames --sheet screens.png"
+        echo "       bash tools/setup.sh frames --sheet screens.png"
         exit 1
     fi
+}
+
+# The build of run: a folder of its own, since the tests' build (build/) has another build
+# type, and sharing one would rebuild everything at each switch.
+configure_run_build() {
+    install_missing "${build_packages[@]}" "${run_packages[@]}"
+    cmake -S "$top" -B "$top/build-run" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_TESTS=OFF \
+          -DVELLORAN_BENCH=OFF
 }
 
 case "$mode" in
     run)
         need_display
-        install_missing "${build_packages[@]}" "${run_packages[@]}"
-        # A folder of its own: the tests' build (build/) has another build type, and sharing
-        # one would rebuild everything at each switch.
-        configure_and_build "$top/build-run" Release -DVELLORAN_TESTS=OFF -DVELLORAN_BENCH=OFF
+        configure_run_build
+        cmake --build "$top/build-run" --parallel
         # Fitted to the desktop, whatever its size, at a pace a person can follow.
         exec "$top/build-run/src/velloran" --fit --paced
         ;;
@@ -85,6 +95,21 @@ case "$mode" in
         echo "setup: install with: sudo apt install $top/out/velloran_*.deb" \
              "(and $top/out/velloran-tools_*.deb for velloran-frames)"
         ;;
+    frames)
+        shift
+        # Whichever build is there, run's first (a Release build draws faster); all that is
+        # said while building goes to stderr, as the picture may go to stdout (--out -).
+        dir=
+        for d in "$top/build-run" "$top/build"; do
+            if [ -f "$d/CMakeCache.txt" ]; then dir=$d; break; fi
+        done
+        if [ -z "$dir" ]; then
+            dir=$top/build-run
+            configure_run_build >&2
+        fi
+        cmake --build "$dir" --parallel --target velloran-frames >&2
+        exec "$dir/tools/frames/velloran-frames" "$@"
+        ;;
     web)
         install_missing "${web_packages[@]}"
         build_web
@@ -92,7 +117,7 @@ case "$mode" in
         exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$top/build-web/web"
         ;;
     *)
-        echo "usage: bash tools/setup.sh run|test|deb|web" >&2
+        echo "usage: bash tools/setup.sh run|test|deb|web, or bash tools/setup.sh frames ARGS..." >&2
         exit 2
         ;;
 esac
