@@ -50,6 +50,12 @@ while IFS='|' read -r arg kind; do
     [[ $status == 1 ]] || fail "$arg >/dev/full: status $status, wanted 1"
     [[ $(lines "$work/err") == 1 ]] && grep -q "^velloran: cannot write the $kind: No space left on device$" "$work/err" ||
         fail "$arg >/dev/full: stderr does not say so: $(cat "$work/err")"
+    # Started without a standard output: the same, for the system's reason.
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$velloran" "$arg" >&- 2>"$work/err" </dev/null
+    status=$?
+    [[ $status == 1 ]] || fail "$arg >&-: status $status, wanted 1"
+    [[ $(lines "$work/err") == 1 ]] && grep -q "^velloran: cannot write the $kind: Bad file descriptor$" "$work/err" ||
+        fail "$arg >&-: stderr does not say so: $(cat "$work/err")"
 done <<'CASES'
 --help|help
 -h|help

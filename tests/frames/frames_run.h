@@ -42,9 +42,12 @@ struct RunHow {
     std::function<void(pid_t)> meanwhile;
     // The child's limit of address space (ulimit -v), when not 0.
     rlim_t addressSpace = 0;
+    // The child's limit of file size (ulimit -f), when not 0.
+    rlim_t fileSize = 0;
     // Sends `stopSignal` once stderr shows this text.
     std::string stopWhenErrHas;
     int stopSignal = SIGTERM;
+    bool closeOut = false;  // standard output closed (>&-)
 };
 
 inline Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -62,10 +65,20 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
             const rlimit limit{how.addressSpace, how.addressSpace};
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        // As from a terminal, whatever the test runner was started with.
-        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+        if (how.fileSize != 0) {
+            const rlimit limit{how.fileSize, how.fileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        // A run ended by SIGQUIT, SIGXCPU or SIGXFSZ leaves no core file beside the test.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        // As from a terminal, whatever the test runner was started with (a shell's background
+        // job ignores SIGINT and SIGQUIT).
+        for (const int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
         ::dup2(errFds[1], 2);
-        if (how.captureOut) {
+        if (how.closeOut) {
+            ::close(1);
+        } else if (how.captureOut) {
             ::dup2(outFds[1], 1);
         } else {
             const int devNull = ::open("/dev/null", O_WRONLY);

@@ -251,6 +251,49 @@ TEST_F(FramesEnds, FullDiskSaysWhyExitsOneAndLeavesNothing)
     }
 }
 
+// Fills the file system under `dir` to the last byte with the file `name`.
+void fillToTheBrim(const fs::path& dir, const char* name)
+{
+    const int fd = ::open((dir / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'f');
+    std::size_t size = block.size();
+    while (size > 0) {
+        if (::write(fd, block.data(), size) < 0) size /= 2;  // the last page, to its last byte
+    }
+    ::close(fd);
+}
+
+TEST_F(FramesEnds, HardLinkOnAFullDiskKeepsTheOldPictureUnderBothNames)
+{
+    if (!isRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=300k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    mounted = true;
+    const std::string old = "the old picture, a few bytes shorter than any new one";
+    // Screen 7's random squares: some ten kilobytes as a PNG, more as a GIF.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--screen", "7", "--out", "a.png"},
+          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif", "a.gif"}}) {
+        const std::string name = args.back();
+        const std::string link = "link" + name.substr(1);
+        SCOPED_TRACE(name);
+        std::ofstream(dir / name) << old;
+        fs::create_hard_link(dir / name, dir / link);
+        fillToTheBrim(dir, "filler");
+        std::vector<std::string> run = args;
+        run.back() = (dir / name).string();
+        const Outcome o = frames(run);
+        EXPECT_EQ(o.status, 1) << o.err;
+        expectOneLine(o, "No space left on device");
+        for (const std::string& each : {name, link})
+            EXPECT_TRUE(slurp(dir / each) == old) << each << " now holds " << fs::file_size(dir / each) << " bytes";
+        EXPECT_EQ(fs::hard_link_count(dir / name), 2u);
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{name, "filler", link}));
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+    }
+}
+
 TEST_F(FramesEnds, UnwritableFolderIsARunTimeFailure)
 {
     // Root writes any folder but one on a read-only file system.
@@ -355,6 +398,21 @@ TEST(FramesHelp, SaysTheDefaultsAndExitsZero)
         EXPECT_NE(o.out.find(part), std::string::npos) << part;
 }
 
+// Started without a standard output (`>&-`), what was to be written there is a write error.
+TEST(FramesClosedStdout, IsAWriteErrorOfOneLineAndStatus1)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--screen", "2", "--passes", "3", "--out", "-"},
+          std::vector<std::string>{"--help"}}) {
+        SCOPED_TRACE(args.front());
+        RunHow how;
+        how.closeOut = true;
+        const Outcome o = frames(args, how);
+        EXPECT_EQ(o.status, 1) << o.err;
+        expectOneLine(o, "Bad file descriptor");
+    }
+}
+
 TEST(FramesHelp, ThatCannotBeWrittenExitsOne)
 {
     const pid_t pid = ::fork();
@@ -384,6 +442,7 @@ struct Ending {
     const char* what;
     std::vector<std::string> args;  // the output file follows
     int sig;
+    rlim_t fileSize = 0;  // a limit that sends the signal itself (ulimit -f), or 0 to send it
 };
 
 class FramesSignal : public FramesEnds, public ::testing::WithParamInterface<Ending> {};
@@ -393,21 +452,27 @@ TEST_P(FramesSignal, EndsTheRunAndRemovesTheTemporaryFile)
     std::vector<std::string> args = GetParam().args;
     args.push_back((dir / (args.back() == "--gif" ? "long.gif" : "long.png")).string());
     RunHow how;
-    how.meanwhile = signalOnceStarted(dir, GetParam().sig);
+    how.fileSize = GetParam().fileSize;
+    if (how.fileSize == 0) how.meanwhile = signalOnceStarted(dir, GetParam().sig);
     const Outcome o = frames(args, how);
     EXPECT_EQ(o.signal, GetParam().sig) << o.status << " " << o.err;
     EXPECT_TRUE(namesIn(dir).empty()) << namesIn(dir).front();
 }
 
 // The largest count of passes is taken (the run starts and is ended), as each signal that
-// ends a run from a terminal or a service manager.
+// ends a run from a terminal, a service manager or a limit of the shell.
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesSignal,
     ::testing::Values(Ending{"TermAtTheMaximumCount", {"--screen", "4", "--passes", "1000000000000", "--out"}, SIGTERM},
                       Ending{"Int", {"--screen", "4", "--passes", "1000000000", "--out"}, SIGINT},
                       Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP},
                       Ending{"TermDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGTERM},
-                      Ending{"IntDuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGINT}),
+                      Ending{"IntDuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGINT},
+                      Ending{"QuitDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGQUIT},
+                      Ending{"Usr1DuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGUSR1},
+                      Ending{"AlrmAtTheMaximumCount", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGALRM},
+                      // The mosaic's GIF outgrows 200 KB within its first seconds.
+                      Ending{"FileSizeLimitDuringAGif", {"--screen", "7", "--seconds", "86400", "--gif"}, SIGXFSZ, 200 << 10}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- progress ---

@@ -27,15 +27,24 @@ bool isDevNull(int fd)
            S_ISCHR(st.st_mode);
 }
 
+// What was meant for a descriptor that was closed fails as it would have: a read from 0, a
+// write to 1 or 2.
+bool refusesItsUse(int fd)
+{
+    char c = 'x';
+    const ssize_t n = fd == STDIN_FILENO ? ::read(fd, &c, 1) : ::write(fd, &c, 1);
+    return n < 0 && errno == EBADF;
+}
+
 // Closes the descriptors in `closed`, prepares the process, and exits 0 only if those are
-// on /dev/null now and a file opened afterwards got a number above 2.
+// on /dev/null now, refusing their use, and a file opened afterwards got a number above 2.
 [[noreturn]] void closeThenPrepare(const std::vector<int>& closed)
 {
     const int keep = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 10);  // to report on
     for (int fd : closed) ::close(fd);
     gfx::prepareProcess("process-test");
     bool ok = true;
-    for (int fd : closed) ok = ok && isDevNull(fd);
+    for (int fd : closed) ok = ok && isDevNull(fd) && refusesItsUse(fd);
     const int next = ::open("/dev/null", O_RDONLY);
     ok = ok && next > 2;
     if (!ok) (void)!::write(keep, "not reopened\n", 13);
@@ -86,7 +95,7 @@ void allocateTooMuch() noexcept { allocate(); }
 
 }  // namespace
 
-TEST(ProcessStartDeathTest, ClosedStandardDescriptorsAreOpenedOnDevNull)
+TEST(ProcessStartDeathTest, ClosedStandardDescriptorsAreHeldByDevNullRefusingTheirUse)
 {
     const std::vector<std::vector<int>> cases = {{0}, {1}, {2}, {0, 1, 2}, {1, 2}, {0, 2}};
     for (const auto& closed : cases) {

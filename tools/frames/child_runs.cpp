@@ -10,27 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <new>
+
+#include "gfx/system/out_of_memory.h"
+#include "gfx/system/write_all.h"
 
 namespace frames {
 
 namespace {
-
-bool writeAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // False at the end of the pipe (the child ended) or on an error.
 bool readAll(int fd, void* data, std::size_t size)
@@ -49,19 +35,6 @@ bool readAll(int fd, void* data, std::size_t size)
 // A child that runs out of memory ends with this status and leaves the one line to its parent:
 // several children of one sheet run short together.
 constexpr int kOutOfMemory = 3;
-
-[[noreturn]] void endChildOnOutOfMemory()
-{
-    if (const std::exception_ptr e = std::current_exception()) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::bad_alloc&) {
-            ::_exit(kOutOfMemory);
-        } catch (...) {
-        }
-    }
-    std::abort();
-}
 
 }  // namespace
 
@@ -93,7 +66,7 @@ bool ChildRuns::start(int count, gfx::Size size, const Work& work, std::string& 
             // A child outlives no parent: one killed by a signal takes its runs along.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent) ::_exit(1);
-            std::set_terminate(endChildOnOutOfMemory);
+            gfx::endOnOutOfMemory(kOutOfMemory, false);
             ::close(fds[0]);
             for (const Child& c : children_) ::close(c.fd);
             const int out = fds[1];
@@ -101,7 +74,7 @@ bool ChildRuns::start(int count, gfx::Size size, const Work& work, std::string& 
                 if (s.width() != size.width || s.height() != size.height) return false;
                 for (int y = 0; y < s.height(); ++y) {
                     const auto row = s.row32(y);
-                    if (!writeAll(out, row.data(), row.size_bytes())) return false;
+                    if (!gfx::writeAll(out, row.data(), row.size_bytes())) return false;
                 }
                 return true;
             };

@@ -2,102 +2,87 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <vector>
+
+#include "gfx/system/ending_signals.h"
+#include "gfx/system/last_cleanup.h"
+#include "gfx/system/write_all.h"
 
 namespace frames {
 
 namespace {
 
-// --- the temporary file on SIGINT, SIGTERM, SIGHUP, exit() and std::terminate ---
+// --- the temporary file, however the run ends ---
 
-// The handler may only use what is async-signal-safe, so the name lives in a fixed buffer.
+// The cleanup may run in a signal handler, so the name lives in a fixed buffer.
 char g_doomed[PATH_MAX + 1];
-volatile std::sig_atomic_t g_armed = 0;
-pid_t g_owner = 0;  // children of the sheet inherit the handler but own no temporary file
+std::atomic<bool> g_armed{false};
 
-extern "C" void removeTemporaryAndDie(int sig)
+void removeTemporary() noexcept
 {
-    if (g_armed && ::getpid() == g_owner) ::unlink(g_doomed);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);  // delivered on return, so the exit status tells of the signal
+    if (g_armed.load()) ::unlink(g_doomed);
 }
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-// A library that gives up with exit() (libgomp when it cannot start a thread) skips every
-// destructor; the file goes all the same.
-extern "C" void removeTemporaryAtExit()
+// Once: the temporary file goes when a signal ends the run, when memory runs out, and when a
+// library gives up with exit() (libgomp when it cannot start a thread), skipping every
+// destructor. The children of a sheet inherit the handlers but not the file.
+void removeTemporaryWhateverHappens()
 {
-    if (g_armed && ::getpid() == g_owner) ::unlink(g_doomed);
+    static const bool installed = [] {
+        gfx::setLastCleanup(removeTemporary);
+        gfx::endBySignalsAfterCleanup();
+        return true;
+    }();
+    (void)installed;
 }
 
-// Memory running out ends the process from the terminate handler, without unwinding.
-std::terminate_handler g_previousTerminate = nullptr;
-
-[[noreturn]] void removeTemporaryAndTerminate()
-{
-    removeTemporaryAtExit();
-    if (g_previousTerminate) g_previousTerminate();
-    std::abort();
-}
-
-void installHandlers()
-{
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    std::atexit(removeTemporaryAtExit);
-    g_previousTerminate = std::set_terminate(removeTemporaryAndTerminate);
-    for (const int sig : kEndingSignals) {
-        struct sigaction old {};
-        ::sigaction(sig, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) continue;  // started as ignoring it: keep to that
-        struct sigaction sa {};
-        sa.sa_handler = removeTemporaryAndDie;
-        ::sigemptyset(&sa.sa_mask);
-        ::sigaction(sig, &sa, nullptr);
-    }
-}
-
-// Holds the ending signals off while the temporary file is made and named for the handler,
-// so that none comes between the two.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t block;
-        ::sigemptyset(&block);
-        for (const int sig : kEndingSignals) ::sigaddset(&block, sig);
-        ::sigprocmask(SIG_BLOCK, &block, &old_);
-    }
-    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t old_;
-};
-
-// Called with the signals held.
-void armSignals(const std::string& temp)
+// Called with the ending signals held, so that none comes between making the file and naming
+// it here.
+void armCleanup(const std::string& temp)
 {
     if (temp.size() > PATH_MAX) return;
     std::memcpy(g_doomed, temp.c_str(), temp.size() + 1);
-    g_owner = ::getpid();
-    g_armed = 1;
+    g_armed = true;
 }
 
-void disarmSignals() { g_armed = 0; }
+void disarmCleanup() { g_armed = false; }
+
+// --- room on the disk ---
+
+// Sets aside room for the first `size` bytes of the file without changing it, so that writing
+// them afterwards cannot run out of space. Where the file system cannot set room aside, it
+// must at least have that much free now. False, with errno, when there is no room.
+bool reserveRoom(int fd, off_t size)
+{
+    struct stat st {};
+    if (size == 0 || ::fstat(fd, &st) != 0) return true;
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return true;
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != ENOSYS) {
+        (void)!::ftruncate(fd, st.st_size);  // gives back what a partial reservation took
+        errno = error;
+        return false;
+    }
+    struct statvfs fs {};
+    if (::fstatvfs(fd, &fs) != 0) return true;
+    const auto held = static_cast<unsigned long long>(st.st_blocks) * 512;
+    const auto wanted = static_cast<unsigned long long>(size);
+    const auto free = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
+    if (wanted > held && wanted - held > free) {
+        errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
 
 // --- names ---
 
@@ -189,8 +174,16 @@ std::string OutputFile::failure(const std::string& why) const
 
 bool OutputFile::open(std::string& why)
 {
+    removeTemporaryWhateverHappens();
     if (name_ == "-") {
         kind_ = Kind::Direct;
+        // A standard output that the run was started without holds a placeholder that takes
+        // no writes (gfx/system/standard_descriptors.h): as closed, it is no place to write.
+        const int mode = ::fcntl(STDOUT_FILENO, F_GETFL);
+        if (mode >= 0 && (mode & O_ACCMODE) == O_RDONLY) {
+            why = failure(std::strerror(EBADF));
+            return false;
+        }
         const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         if (fd < 0 || !(file_ = ::fdopen(fd, "wb"))) {
             why = failure(reason());
@@ -253,12 +246,11 @@ bool OutputFile::openTemporary(const std::string& target, const struct stat* exi
     temp_ = folderOf(target) +
             (base.size() + kSuffix.size() <= NAME_MAX ? base : std::string(".velloran-frames")) +
             std::string(kSuffix);
-    installHandlers();
     int fd = -1;
     {
-        const SignalsHeld held;
+        const gfx::EndingSignalsHeld held;
         fd = ::mkostemp(temp_.data(), O_CLOEXEC);
-        if (fd >= 0) armSignals(temp_);
+        if (fd >= 0) armCleanup(temp_);
     }
     if (fd < 0) {
         why = failure(reason());
@@ -299,12 +291,13 @@ bool OutputFile::commit(std::string& why)
         const bool closed = std::fclose(file_) == 0;
         file_ = nullptr;
         if (!synced) errno = savedErrno;
+        const gfx::EndingSignalsHeld held;  // the name is the target's, or still the cleanup's
         if (!synced || !closed || ::rename(temp_.c_str(), target_.c_str()) != 0) {
             why = failure(reason());
             discard();
             return false;
         }
-        disarmSignals();
+        disarmCleanup();
         temp_.clear();
         return true;
     }
@@ -329,13 +322,18 @@ bool OutputFile::commit(std::string& why)
     return false;
 }
 
+// The picture is complete in the temporary file. The target changes only once the file system
+// has set aside room for all of it, so a full disk or a quota refuses the picture before one
+// old byte is overwritten; and no signal cuts the copy in half.
 bool OutputFile::copyInPlace(std::string& why)
 {
-    std::rewind(file_);
-    if (::ftruncate(inPlaceFd_, 0) != 0) {
+    const gfx::EndingSignalsHeld held;
+    struct stat picture {};
+    if (::fstat(::fileno(file_), &picture) != 0 || !reserveRoom(inPlaceFd_, picture.st_size)) {
         why = failure(reason());
         return false;
     }
+    std::rewind(file_);
     char buf[1 << 16];
     for (;;) {
         const std::size_t n = std::fread(buf, 1, sizeof buf, file_);
@@ -346,19 +344,18 @@ bool OutputFile::copyInPlace(std::string& why)
             }
             break;
         }
-        for (std::size_t done = 0; done < n;) {
-            const ssize_t w = ::write(inPlaceFd_, buf + done, n - done);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                why = failure(reason());
-                return false;
-            }
-            done += static_cast<std::size_t>(w);
+        if (!gfx::writeAll(inPlaceFd_, buf, n)) {
+            why = failure(reason());
+            return false;
         }
     }
+    // What is left of a longer old picture goes.
     const int fd = inPlaceFd_;
     inPlaceFd_ = -1;
-    if (::close(fd) != 0) {
+    const bool cut = ::ftruncate(fd, picture.st_size) == 0;
+    const int cutErrno = errno;
+    if (!(::close(fd) == 0 && cut)) {
+        if (!cut) errno = cutErrno;
         why = failure(reason());
         return false;
     }
@@ -373,7 +370,7 @@ void OutputFile::discard()
     inPlaceFd_ = -1;
     if (!temp_.empty()) {
         ::unlink(temp_.c_str());
-        disarmSignals();
+        disarmCleanup();
     }
     temp_.clear();
 }

@@ -5,7 +5,6 @@
 #include <xcb/xinerama.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -15,30 +14,25 @@
 #include <new>
 #include <string_view>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gfx/system/messages.h"
+#include "gfx/system/stderr_redirect.h"
+
 namespace gfx::sdl {
 namespace {
 
-// Where the start-up watch writes: stderr, or the saved stderr while descriptor 2 is
-// redirected. Read in a signal handler.
-std::atomic<int> g_messageFd{STDERR_FILENO};
+// The start-up watch's message, made beforehand, as the signal handler that says it may not
+// allocate.
 char g_timeoutLine[512];
 std::size_t g_timeoutLength = 0;
 
 extern "C" void startupTimedOut(int)
 {
-    const int fd = g_messageFd.load();
-    std::size_t done = 0;
-    while (done < g_timeoutLength) {
-        const ssize_t n = ::write(fd, g_timeoutLine + done, g_timeoutLength - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    sayInOneLine({std::string_view(g_timeoutLine, g_timeoutLength)});
     ::_exit(1);
 }
 
@@ -63,28 +57,12 @@ void defaultUnlessIgnored(int sig, struct sigaction& old)
 // server's reason for refusing a connection goes nowhere else.
 class CapturedStderr {
 public:
-    CapturedStderr()
-    {
-        std::fflush(stderr);
-        file_ = ::memfd_create("velloran-x-reason", MFD_CLOEXEC);
-        if (file_ < 0) return;
-        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ < 0 || ::dup2(file_, STDERR_FILENO) < 0) {
-            restore();
-            return;
-        }
-        g_messageFd = saved_;
-    }
-    ~CapturedStderr() { restore(); }
-    CapturedStderr(const CapturedStderr&) = delete;
-    CapturedStderr& operator=(const CapturedStderr&) = delete;
-
     // The first line written so far, without its end.
     std::string firstLine() const
     {
-        if (file_ < 0 || saved_ < 0) return {};
+        if (!redirect_.active()) return {};
         char buffer[512];
-        const ssize_t n = ::pread(file_, buffer, sizeof buffer, 0);
+        const ssize_t n = ::pread(file_.fd, buffer, sizeof buffer, 0);
         if (n <= 0) return {};
         std::string_view text(buffer, static_cast<std::size_t>(n));
         text = text.substr(0, text.find('\n'));
@@ -94,21 +72,18 @@ public:
     }
 
 private:
-    void restore()
-    {
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            g_messageFd = STDERR_FILENO;
-            ::close(saved_);
-            saved_ = -1;
+    struct MemoryFile {
+        int fd = ::memfd_create("velloran-x-reason", MFD_CLOEXEC);
+        MemoryFile() = default;
+        MemoryFile(const MemoryFile&) = delete;
+        MemoryFile& operator=(const MemoryFile&) = delete;
+        ~MemoryFile()
+        {
+            if (fd >= 0) ::close(fd);
         }
-        if (file_ >= 0) {
-            ::close(file_);
-            file_ = -1;
-        }
-    }
-    int file_ = -1;
-    int saved_ = -1;
+    };
+    MemoryFile file_;                    // made first, gone last
+    StderrRedirect redirect_{file_.fd};  // does nothing when there is no file
 };
 
 struct XcbDisconnect {
@@ -291,7 +266,7 @@ std::optional<XScreen> probeX(std::string& whyNot)
 StartupWatch::StartupWatch(const std::string& display)
 {
     const int n = std::snprintf(g_timeoutLine, sizeof g_timeoutLine,
-                                "velloran: the display %s does not answer (waited %u s)\n",
+                                "the display %s does not answer (waited %u s)",
                                 display.c_str(), kAnswerSeconds);
     g_timeoutLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof g_timeoutLine - 1);
     defaultUnlessIgnored(SIGINT, g_oldInt);
@@ -311,25 +286,4 @@ StartupWatch::~StartupWatch()
     ::sigaction(SIGINT, &g_oldInt, nullptr);
 }
 
-namespace detail {
-
-SilencedStderr::SilencedStderr()
-{
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) return;
-    saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (saved >= 0 && ::dup2(null, STDERR_FILENO) >= 0) g_messageFd = saved;
-    ::close(null);
-}
-
-SilencedStderr::~SilencedStderr()
-{
-    if (saved < 0) return;
-    ::dup2(saved, STDERR_FILENO);
-    g_messageFd = STDERR_FILENO;
-    ::close(saved);
-}
-
-}  // namespace detail
 }  // namespace gfx::sdl

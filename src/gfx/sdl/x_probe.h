@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/pixels/surface.h"
+#include "gfx/system/stderr_redirect.h"
 
 namespace gfx::sdl {
 
@@ -40,7 +41,7 @@ struct XScreen {
 
 // For its lifetime (the display's start-up): SIGINT and SIGTERM end the program as their
 // default actions do (unless they are ignored), and a start-up that has not ended within
-// kAnswerSeconds ends the program with the line "velloran: the display D does not answer" and
+// kAnswerSeconds ends the program with the line "<program>: the display D does not answer" and
 // status 1. The handlers that were there before (SDL's) are put back afterwards.
 class StartupWatch {
 public:
@@ -53,22 +54,9 @@ public:
 // Runs `what` with descriptor 2 on /dev/null (the client libraries print their own complaints
 // while SDL probes for a desktop); the start-up watch still writes to the real stderr.
 template <typename F>
-auto withStderrSilenced(F&& what);
-
-namespace detail {
-struct SilencedStderr {
-    SilencedStderr();
-    ~SilencedStderr();
-    SilencedStderr(const SilencedStderr&) = delete;
-    SilencedStderr& operator=(const SilencedStderr&) = delete;
-    int saved = -1;
-};
-}  // namespace detail
-
-template <typename F>
 auto withStderrSilenced(F&& what)
 {
-    const detail::SilencedStderr silenced;
+    const StderrRedirect silenced;
     return what();
 }
 
