@@ -14,8 +14,10 @@
 #   server-killed-box    the same while the greeting box is open
 #   wm-close             a window manager's close request (WM_DELETE_WINDOW) while drawing:
 #                        status 0 within 2 s; TOOL is the helper that sends it
-#   sigint               SIGINT with the greeting open, then while drawing: status 0 within 2 s
-#   sigterm-asleep       SIGTERM while screen 7 sleeps: status 0 right after the call
+#   sigint               SIGINT with the greeting open, then while drawing: the window gone and
+#                        the program ended by SIGINT (status 130) within 2 s
+#   sigterm-asleep       SIGTERM while screen 7 sleeps: ended by SIGTERM (status 143) right after
+#                        the call
 #   esc-asleep           ESC while screen 7 sleeps: status 0 right after the call
 #   esc-bubbles          ESC while screen 4 draws: status 0 within 2 s
 #   key-storm            402 keys at once through xdotool: the show lands on screen 2 (two
@@ -205,7 +207,7 @@ sigint)
     start=$(now_ms)
     kill -INT "$app_pid"
     await_exit 2 "$start" "SIGINT with the greeting open"
-    expect_status 0 "SIGINT with the greeting open"
+    expect_status 130 "SIGINT with the greeting open"
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
 
     start_app
@@ -214,7 +216,7 @@ sigint)
     start=$(now_ms)
     kill -INT "$app_pid"
     await_exit 2 "$start" "SIGINT while drawing"
-    expect_status 0 "SIGINT while drawing"
+    expect_status 130 "SIGINT while drawing"
     expect_quiet "SIGINT while drawing"
     ;;
 sigterm-asleep)
@@ -226,7 +228,7 @@ sigterm-asleep)
     start=$(now_ms)
     kill -TERM "$app_pid"
     await_exit 3 "$start" "SIGTERM while screen 7 sleeps"
-    expect_status 0 "SIGTERM while screen 7 sleeps"
+    expect_status 143 "SIGTERM while screen 7 sleeps"
     expect_after_the_call "SIGTERM while screen 7 sleeps"
     ;;
 esc-asleep)

@@ -13,8 +13,10 @@
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
 #   window-160     (PLAIN_WINDOW) the same on a 160x120 window, with --root before --window-id as
 #                  in the settings dialog's preview; SIGTERM during the mosaic's
-#                  second of sleep: status 0 at once, the window left as it was
-#   starting       SIGTERM while the program waits for a stopped server's answer: status 0
+#                  second of sleep: ended by SIGTERM (status 143) at once, the window left
+#                  as it was
+#   starting       SIGTERM while the program waits for a stopped server's answer: ended by
+#                  SIGTERM (status 143)
 #   root           --root without the daemon: screen 0 on the root window, no window of its own
 #   no-window      --window-id of a window that is not there, or --root with an
 #                  XSCREENSAVER_WINDOW that is no window id: status 1, one line saying so
@@ -232,7 +234,7 @@ window-160)
     kill -TERM "$app_pid"
     await_exit 2 "$start" "SIGTERM"
     ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
-    [[ $status == 0 ]] || fail "exit status $status after SIGTERM"
+    [[ $status == 143 ]] || fail "exit status $status after SIGTERM, wanted 143"
     window_viewable || fail "the window was unmapped or destroyed with the program"
     ;;
 starting)
@@ -246,7 +248,7 @@ starting)
     kill -TERM "$app_pid"
     await_exit 2 "$start" "SIGTERM while starting"
     ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
-    [[ $status == 0 ]] || fail "exit status $status after SIGTERM while starting"
+    [[ $status == 143 ]] || fail "exit status $status after SIGTERM while starting, wanted 143"
     kill -CONT "$xvfb_pid"
     ;;
 root)

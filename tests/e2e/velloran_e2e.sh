@@ -17,8 +17,8 @@
 #                     sleeps), which is drawn; a further key, then ESC still ends it within 2 s
 #   wrong-resolution  1024x768: the "Wrong Resolution" box with its error icon, Return, the
 #                     program ends
-#   sigterm           SIGTERM with the greeting open, and again while drawing: status 0, no
-#                     window left behind
+#   sigterm           SIGTERM with the greeting open, and again while drawing: the window
+#                     gone, then the program ended by SIGTERM (status 143)
 #   no-display        no X server: one line on stderr, status 1
 # Exit status 0 on success, 77 when a needed tool is missing (CTest reports a skip), 1 on
 # failure; failures leave a screenshot and the program's output in ARTEFACT_DIR.
@@ -146,7 +146,7 @@ sigterm)
     wait_for 10 box_shown || fail "no greeting box on the screen"
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program within 2 s"
-    expect_status 0
+    expect_status 143
     no_window() { [[ -z $(windows_named Velloran) ]]; }
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
 
@@ -156,7 +156,7 @@ sigterm)
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program within 2 s"
-    expect_status 0
+    expect_status 143
     ;;
 no-display)
     unset DISPLAY WAYLAND_DISPLAY

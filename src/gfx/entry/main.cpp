@@ -12,6 +12,7 @@
 #include "gfx/entry/printable_text.h"
 #include "gfx/entry/process_start.h"
 #include "gfx/entry/program_options.h"
+#include "gfx/system/ending_signals.h"
 #include "gfx/sdl/sdl_display.h"
 #include "gfx/display/unattended_display.h"
 
@@ -78,5 +79,8 @@ int main(int argc, char** argv)
     gfx::installDisplay(nullptr);
     unattended.reset();
     display.reset();
+    // A signal that closed the show ends the process now that the windows are gone and SDL has
+    // quit, so that whoever sent it sees it was the signal.
+    gfx::endByNotedSignal();
     return status;
 }

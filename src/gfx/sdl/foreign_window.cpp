@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "gfx/sdl/window_id.h"
+#include "gfx/system/ending_signals.h"
 
 namespace gfx::sdl {
 namespace {
@@ -39,7 +40,8 @@ int onXError(::Display* display, XErrorEvent* error)
 // The server went away, and with it the daemon and the session it was saving: nothing to say.
 int onServerLost(::Display* /*display*/) { ::_exit(0); }
 
-extern "C" void endNow(int /*sig*/) { ::_exit(0); }
+// Nothing of the daemon's window is ours to tidy, and the server frees what the connection had.
+extern "C" void endNow(int sig) { endBySignal(sig); }
 
 std::string hex(unsigned long id)
 {

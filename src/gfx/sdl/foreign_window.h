@@ -32,7 +32,7 @@ namespace gfx::sdl {
 bool awaitForeignWindowEvent(std::uint32_t ms);
 
 // The daemon ends its hack with SIGTERM when the user comes back; nothing is left to do then but
-// go, at once and with status 0, wherever the program is (a step of a slow screen, a sleep).
+// go, at once and by that signal, wherever the program is (a step of a slow screen, a sleep).
 void endAtOnceOnSigterm();
 
 }  // namespace gfx::sdl

@@ -31,6 +31,7 @@
 #include "gfx/sdl/foreign_window.h"
 #include "gfx/sdl/keys.h"
 #include "gfx/sdl/present.h"
+#include "gfx/sdl/quit_signals.h"
 #include "gfx/sdl/x_probe.h"
 #include "gfx/sdl/x_errors.h"
 #include "gfx/sdl/x_window.h"
@@ -260,6 +261,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
         whyNot = "cannot start SDL's events: " + sdlError();
         return false;
     }
+    sdl::noteSignalsThatQuit();
     const char* displayEnv = std::getenv("DISPLAY");
     const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
     const sdl::StartupWatch watch(displayEnv && *displayEnv ? displayEnv
