@@ -166,6 +166,46 @@ TEST_P(FramesScreen, WritesAnRgbPngOfTheScreenSizeAfterTheClear)
 
 INSTANTIATE_TEST_SUITE_P(All, FramesScreen, ::testing::Range(0, 8));
 
+// Two columns of 400x300 cells, each with a 24-pixel strip below it for its label, in 6-pixel
+// gutters on a dark ground: each strip holds its title at the left in bright ink and its note
+// at the right in grey (antialiased: blends of the ink and the ground), and no ink reaches the
+// gutters.
+TEST_F(Frames, SheetLabelsEachCellInTheStripBelowIt)
+{
+    const Outcome o = frames({"--sheet", (dir / "sheet.png").string()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto png = readPng(dir / "sheet.png");
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, 2 * 400 + 3 * 6);
+    ASSERT_EQ(png->height, 4 * (300 + 24) + 5 * 6);
+    constexpr std::uint32_t kGround = 0x202020;
+    const auto grey = [](std::uint32_t c) { return std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF}); };
+    struct Ink {
+        int bright = 0;  // brighter than the note's grey (0x9A): only the title's ink
+        int any = 0;     // not the ground
+    };
+    const auto inkIn = [&](int left, int top, int right, int bottom) {
+        Ink ink;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                ink.bright += grey(png->at(x, y)) > 0x9A;
+                ink.any += png->at(x, y) != kGround;
+            }
+        return ink;
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("cell " + std::to_string(i));
+        const int x = 6 + (i % 2) * 406;
+        const int y = 6 + (i / 2) * 330 + 300;
+        EXPECT_GT(inkIn(x, y, x + 150, y + 24).bright, 50);  // the title
+        const Ink note = inkIn(x + 320, y, x + 400, y + 24);
+        EXPECT_EQ(note.bright, 0);
+        EXPECT_GT(note.any, 50);
+        EXPECT_EQ(inkIn(x - 6, y, x, y + 30).any, 0);  // the gutters beside and below
+        EXPECT_EQ(inkIn(x, y + 24, x + 400, y + 30).any, 0);
+    }
+}
+
 TEST_F(Frames, NoPassesShowsTheGreetingScreen)
 {
     const auto png = shot(3, 0, 1);

@@ -1,6 +1,9 @@
 #include "sheet_layout.h"
 
-#include "label_font.h"
+#include <algorithm>
+#include <memory>
+
+#include "gfx/pixels/font.h"
 
 namespace frames {
 
@@ -13,9 +16,25 @@ constexpr const char* kTitles[kSheetCells] = {
 
 constexpr int kGutter = 6;
 constexpr int kLabelH = 24;
+constexpr int kLabelInset = 2;  // from the cell's sides
+constexpr int kLabelGap = 8;    // at least, between a title and its note
+constexpr float kLargeTitlePixels = 16;
+constexpr float kSmallTitlePixels = 11;
+constexpr float kNotePixels = 11;
 constexpr gfx::Pixel kSheetBack = 0x202020;
 constexpr gfx::Pixel kTitleInk = 0xF0F0F0;
 constexpr gfx::Pixel kNoteInk = 0x9A9A9A;
+
+// The larger titles where a cell is wide enough for the longest of them beside the longest note.
+std::unique_ptr<gfx::Font> titleFont(int cellWidth, int noteWidth)
+{
+    if (auto large = gfx::Font::load(gfx::embeddedUiFont(), kLargeTitlePixels)) {
+        int titleWidth = 0;
+        for (const char* text : kTitles) titleWidth = std::max(titleWidth, large->width(text));
+        if (2 * kLabelInset + titleWidth + kLabelGap + noteWidth <= cellWidth) return large;
+    }
+    return gfx::Font::load(gfx::embeddedUiFont(), kSmallTitlePixels);
+}
 
 }  // namespace
 
@@ -42,17 +61,23 @@ gfx::Surface SheetLayout::blank(const std::array<std::string, kSheetCells>& note
     const gfx::Size s = size();
     gfx::Surface picture(s.width, s.height, gfx::PixelFormat::Xrgb32);
     picture.fill(kSheetBack);
-    // Titles in double size where a cell is wide enough for the longest.
-    const int titleScale = textWidth(kTitles[0], 2) + textWidth("20000 passes", 1) + 8 <= cell_.width ? 2 : 1;
+    // The font is built in: a font that does not load is a broken build, and leaves no labels.
+    const std::unique_ptr<gfx::Font> note = gfx::Font::load(gfx::embeddedUiFont(), kNotePixels);
+    if (!note) return picture;
+    int noteWidth = 0;
+    for (const std::string& text : notes) noteWidth = std::max(noteWidth, note->width(text));
+    const std::unique_ptr<gfx::Font> title = titleFont(cell_.width, noteWidth);
+    if (!title) return picture;
+    // Title and note share a baseline, their line centred in the strip below the cell.
+    const int baseline = (kLabelH - title->lineHeight()) / 2 + title->ascent();
     for (int i = 0; i < kSheetCells; ++i) {
         const int x = cellX(i);
-        const int y = cellY(i);
-        const int textY = y + cell_.height + (kLabelH - kGlyphHeight * titleScale) / 2;
-        drawText(picture, x + 2, textY, kTitles[i], kTitleInk, titleScale);
-        // The note sits on the title's line.
-        const std::string& note = notes[static_cast<std::size_t>(i)];
-        drawText(picture, x + cell_.width - 2 - textWidth(note, 1),
-                 textY + kGlyphRows * (titleScale - 1), note, kNoteInk, 1);
+        const int y = cellY(i) + cell_.height;
+        const gfx::Rect strip{x, y, x + cell_.width, y + kLabelH};
+        title->draw(picture, strip, x + kLabelInset, y + baseline, kTitles[i], kTitleInk);
+        const std::string& text = notes[static_cast<std::size_t>(i)];
+        note->draw(picture, strip, strip.right - kLabelInset - note->width(text), y + baseline, text,
+                   kNoteInk);
     }
     return picture;
 }
