@@ -3,6 +3,9 @@
 # velloran, case_name, artefacts, work, xvfb_pid and app_pid, and `trap cleanup EXIT`.
 
 status=${status:-}
+# No session bus but those a case starts for itself: the machine's own (a desktop's) hears
+# nothing of the tests, and nothing starts one through a test's X server (dbus-x11 would).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # A command the program runs under (valgrind, say), set by a case that wants one.
 run_under=()
 # Leak checks off in the program: SDL's X11 libraries and D-Bus keep allocations to the end, some

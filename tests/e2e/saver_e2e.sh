@@ -9,6 +9,12 @@
 #                  looks; every option the settings can pass is one the hack takes
 #   daemon         xscreensaver, run as an unprivileged user, activated: screen 0, a new screen
 #                  two seconds later, and the hack gone within 1 s of the deactivation
+#   systemd-helper the daemon with its systemd helper, on a private session bus (logind on a
+#                  private system bus is a stand-in): the hack asks nothing of the screen saver
+#                  there (no Inhibit, no SimulateUserActivity) and the daemon stays active 60 s
+#   no-leftovers   (PLAIN_WINDOW) with dbus-x11 installed, each mode of the show (full screen,
+#                  --fit, --window, --root, --window-id) with no session bus and with one: no
+#                  process that the show started is left once it has ended
 #   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
 #   window-160     (PLAIN_WINDOW) the same on a 160x120 window, with --root before --window-id as
@@ -35,15 +41,15 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 status=
-daemon_pid=
 saver_user="velloran-e2e"
 unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
 
+# What a case started beside the program, by process id: the daemon, buses, a monitor.
+stopped_at_end=()
 on_cleanup() {
-    if [[ -n $daemon_pid ]]; then
-        kill "$daemon_pid" 2>/dev/null
-        wait "$daemon_pid" 2>/dev/null
-    fi
+    local pid
+    for pid in "${stopped_at_end[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${stopped_at_end[@]}"; do wait "$pid" 2>/dev/null; done
     close_window
 }
 trap cleanup EXIT
@@ -102,6 +108,17 @@ as_saver_user() {  # the daemon refuses to launch hacks as root
     fi
 }
 
+# COMMAND in the background as the daemon's user, stopped at the end (runuser passes the signal
+# on).
+as_saver_user_bg() {  # as_saver_user_bg COMMAND...
+    if [[ $(id -u) == 0 ]]; then
+        (exec runuser -u "$saver_user" -- "$@") &
+    else
+        (exec "$@") &
+    fi
+    stopped_at_end+=("$!")
+}
+
 # How many pixels lit in screenshot BEFORE are black in AFTER.
 blackened() {  # blackened BEFORE AFTER
     convert "$1" -colorspace gray -threshold 0 \( "$2" -colorspace gray -threshold 0 -negate \) \
@@ -110,6 +127,61 @@ blackened() {  # blackened BEFORE AFTER
 
 # The hack's processes, by its copy in the work folder (a zombie has no command line left).
 hack_pids() { pgrep -f "^$work/bin/velloran " || true; }
+
+# The daemon's user (made where the case runs as root) and its home in the work folder, with
+# settings that run the hack, copied there, as `velloran ARG...`.
+prepare_daemon() {  # prepare_daemon ARG...
+    if [[ $(id -u) == 0 ]]; then
+        need_tools runuser useradd
+        id -u "$saver_user" >/dev/null 2>&1 ||
+            useradd --system --user-group --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$saver_user" 2>/dev/null ||
+            id -u "$saver_user" >/dev/null 2>&1 || fail "cannot make the user $saver_user"
+    fi
+    # The daemon's user reaches the hack and its home through the work folder; the build
+    # folder may be closed to it.
+    chmod 755 "$work"
+    mkdir -p "$work/bin" "$work/home"
+    cp "$velloran" "$work/bin/velloran"
+    cat >"$work/home/.xscreensaver" <<EOF
+mode:		one
+selected:	0
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+dpmsEnabled:	False
+grabDesktopImages:	False
+timeout:	1:00:00
+programs:	$work/bin/velloran $*	\\n
+EOF
+    [[ $(id -u) == 0 ]] && chown -R "$saver_user:" "$work/home"
+}
+
+saver_command() { as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" xscreensaver-command "$@"; }
+
+# The daemon, as its user, with the environment given (its hacks inherit it); its log in
+# $work/stderr.
+start_daemon() {  # start_daemon [NAME=VALUE...]
+    as_saver_user_bg env HOME="$work/home" DISPLAY="$DISPLAY" "${app_env[@]}" "$@" \
+        xscreensaver -no-splash -verbose >"$work/stderr" 2>&1
+    wait_for 10 saver_command -version >/dev/null 2>&1 || fail "the daemon does not answer"
+}
+
+# The daemon says the screen is blanked (its other answer is "non-blanked").
+saver_active() { [[ $(saver_command -time 2>&1) == *"screen blanked since"* ]]; }
+
+# --- private buses ---
+
+# A bus of its own for the case, as the user that COMMAND runs as (a bus takes connections from
+# its own user only): as_saver_user, or none for this script's; sets bus_address.
+start_bus() {  # start_bus [COMMAND]
+    "$@" dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$work/bus" ||
+        fail "no private bus"
+    bus_address=$(sed -n 1p "$work/bus")
+    stopped_at_end+=("$(sed -n 2p "$work/bus")")
+    [[ -n $bus_address ]] || fail "the private bus gave no address"
+}
 
 case $case_name in
 install)
@@ -150,36 +222,8 @@ install)
 daemon)
     need_tools xscreensaver xscreensaver-command
     start_xvfb 800x600
-    if [[ $(id -u) == 0 ]]; then
-        need_tools runuser useradd
-        id -u "$saver_user" >/dev/null 2>&1 ||
-            useradd --system --user-group --no-create-home --home-dir /nonexistent \
-                --shell /usr/sbin/nologin "$saver_user" 2>/dev/null ||
-            id -u "$saver_user" >/dev/null 2>&1 || fail "cannot make the user $saver_user"
-    fi
-    # The daemon's user reaches the hack and its home through the work folder; the build
-    # folder may be closed to it.
-    chmod 755 "$work"
-    mkdir -p "$work/bin" "$work/home"
-    cp "$velloran" "$work/bin/velloran"
-    cat >"$work/home/.xscreensaver" <<EOF
-mode:		one
-selected:	0
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages:	False
-timeout:	1:00:00
-programs:	$work/bin/velloran --root --cycle 2	\\n
-EOF
-    [[ $(id -u) == 0 ]] && chown -R "$saver_user:" "$work/home"
-    as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" "${app_env[@]}" \
-        xscreensaver -no-splash -verbose >"$work/stderr" 2>&1 &
-    daemon_pid=$!
-    saver_command() { as_saver_user env HOME="$work/home" DISPLAY="$DISPLAY" xscreensaver-command "$@"; }
-    wait_for 10 saver_command -version >/dev/null 2>&1 || fail "the daemon does not answer"
+    prepare_daemon --root --cycle 2
+    start_daemon
     saver_command -activate >"$work/stdout" 2>&1 || fail "the daemon did not take -activate"
     wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the activation"
     first=$(now_ms)
@@ -208,6 +252,113 @@ EOF
     wait_for 3 hack_gone || fail "velloran still runs 3 s after the deactivation"
     figure "velloran gone $(($(now_ms) - start)) ms after the deactivation"
     (($(now_ms) - start <= 1000)) || fail "velloran took more than 1 s to go"
+    ;;
+systemd-helper)
+    need_tools xscreensaver xscreensaver-command dbus-daemon dbus-monitor dbus-send
+    helper=/usr/libexec/xscreensaver/xscreensaver-systemd
+    [[ -x $helper ]] || { log "skipped: no $helper"; exit 77; }
+    python=/usr/bin/python3
+    "$python" -c 'import dbus.mainloop.glib, gi.repository.GLib' 2>/dev/null ||
+        { log "skipped: $python cannot import dbus and gi (python3-dbus, python3-gi)"; exit 77; }
+    start_xvfb 800x600
+    prepare_daemon --root --cycle 2
+    cp "$(dirname "$0")/logind_standin.py" "$work/bin/"
+    start_bus as_saver_user
+    session_bus=$bus_address
+    start_bus as_saver_user
+    system_bus=$bus_address
+    # The helper leaves at once where logind does not answer on the system bus.
+    as_saver_user_bg "$python" "$work/bin/logind_standin.py" "$system_bus" >"$work/logind.log" 2>&1
+    wait_for 10 grep -q ready "$work/logind.log" || fail "the logind stand-in did not start"
+    # Every call to the screen saver's interfaces on the session bus, from anyone.
+    as_saver_user_bg dbus-monitor --address "$session_bus" \
+        "type='method_call',interface='org.freedesktop.ScreenSaver'" \
+        "type='method_call',interface='org.gnome.ScreenSaver'" >"$work/calls.txt" 2>&1
+    # The daemon starts the helper itself, which takes the screen saver's name on the bus.
+    start_daemon DBUS_SESSION_BUS_ADDRESS="$session_bus" DBUS_SYSTEM_BUS_ADDRESS="$system_bus"
+    on_session_bus() {  # on_session_bus DESTINATION PATH METHOD [ARG...]
+        as_saver_user dbus-send --bus="$session_bus" --print-reply --dest="$1" "$2" "${@:3}" 2>/dev/null
+    }
+    helper_there() {
+        on_session_bus org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+            string:org.freedesktop.ScreenSaver | grep -q 'boolean true'
+    }
+    wait_for 10 helper_there || fail "the daemon's helper does not hold org.freedesktop.ScreenSaver"
+    # The monitor hears such calls: one that asks nothing of the saver.
+    heard() {
+        on_session_bus org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver \
+            org.freedesktop.ScreenSaver.GetActive >/dev/null
+        grep -q 'member=GetActive' "$work/calls.txt"
+    }
+    wait_for 10 heard || fail "dbus-monitor does not hear the calls to the screen saver"
+    asked() { grep -E 'member=(Inhibit|SimulateUserActivity)' "$work/calls.txt"; }
+    # -activate waits for the screen to blank, and times out where it is deactivated at once.
+    saver_command -activate >"$work/stdout" 2>&1 ||
+        fail "the daemon did not stay activated; asked: $(asked)"
+    wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the activation"
+    [[ -n $(hack_pids) ]] || fail "no velloran process under the daemon"
+    # A minute of the show: the helper took a hack that asked to keep the screen on for a
+    # player, and deactivated the daemon at once or within 50 s.
+    start=$(now_ms)
+    while ((($(now_ms) - start) < 60000)); do
+        saver_active || fail "the daemon was deactivated $(($(now_ms) - start)) ms into the show; asked: $(asked)"
+        [[ -n $(hack_pids) ]] || fail "velloran ended $(($(now_ms) - start)) ms into the show"
+        sleep 0.5
+    done
+    figure "the daemon still active $(($(now_ms) - start)) ms into the show"
+    helper_there || fail "the helper left the bus during the show"
+    [[ -z $(asked) ]] || fail "the screen saver was asked: $(asked)"
+    ;;
+no-leftovers)
+    # Where dbus-x11 is installed, a program that finds no session bus may have one started
+    # through the X server, which outlives it.
+    [[ -x /usr/bin/dbus-launch ]] || { log "skipped: dbus-x11 is not installed"; exit 77; }
+    need_tools dbus-daemon
+    start_xvfb 800x600
+    open_window 320x240
+    start_bus
+    private_bus=$bus_address
+    up() {  # up MODE: the show has opened its display and draws, or shows its greeting
+        case $1 in
+        root) screen0_drawing ;;
+        window-id) mosaic_in 320 240 ;;
+        *) [[ -n $(windows_named Velloran) ]] ;;
+        esac
+    }
+    # The processes whose environment holds TAG: the program's and all it started.
+    tagged() { grep -lsz "^VELLORAN_E2E_RUN=$1\$" /proc/[0-9]*/environ | cut -d/ -f3; }
+    runs=0
+    for bus in none private; do
+        for mode in desktop fit window root window-id; do
+            case $mode in
+            desktop) args=() ;;
+            fit | window | root) args=("--$mode") ;;
+            window-id) args=(--window-id "$window_id" --screen 7 --cycle 0) ;;
+            esac
+            tag="$$-$bus-$mode"
+            run_under=()
+            bus_env=(DBUS_SESSION_BUS_ADDRESS="$private_bus")
+            if [[ $bus == none ]]; then
+                # As in a session started by hand: nothing says where a bus is.
+                run_under=(env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR)
+                bus_env=()
+            fi
+            start_app "${bus_env[@]}" VELLORAN_E2E_RUN="$tag" "${args[@]}"
+            wait_for 10 up "$mode" || fail "$bus bus, --$mode: the show did not come up"
+            kill -TERM "$app_pid"
+            await_exit 5 "$(now_ms)" "$bus bus, $mode"
+            left=$(tagged "$tag")
+            if [[ -n $left ]]; then
+                listing=$(ps -o pid,args -p "${left//$'\n'/,}")
+                # They would outlive the case too. One id a word:
+                # shellcheck disable=SC2086
+                kill $left 2>/dev/null
+                fail "$bus bus, $mode: left running: $listing"
+            fi
+            runs=$((runs + 1))
+        done
+    done
+    figure "runs without a process left: $runs"
     ;;
 window-640)
     start_xvfb 800x600

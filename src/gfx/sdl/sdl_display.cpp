@@ -32,6 +32,7 @@
 #include "gfx/sdl/keys.h"
 #include "gfx/sdl/present.h"
 #include "gfx/sdl/quit_signals.h"
+#include "gfx/sdl/session_bus.h"
 #include "gfx/sdl/x_probe.h"
 #include "gfx/sdl/x_errors.h"
 #include "gfx/sdl/x_window.h"
@@ -253,6 +254,10 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // A hack never asks the desktop to keep the screen on, whatever the environment says: the
+    // daemon's session helper would take it for a player and switch the saver off.
+    if (foreign_) SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+    sdl::startNoSessionBus();
 
     // SDL's events first, which installs its SIGINT and SIGTERM handlers; the watch sets them
     // aside until the display is open.
