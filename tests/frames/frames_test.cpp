@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"SizeWithoutHeight", {"--size", "800", "--out", "@"}},
         BadArgs{"SizeZeroWidth", {"--size", "0x600", "--out", "@"}},
         BadArgs{"SizeThreeParts", {"--size", "800x600x2", "--out", "@"}},
+        BadArgs{"DesktopWithoutHeight", {"--desktop", "1600", "--out", "@"}},
+        BadArgs{"DesktopTooWide", {"--desktop", "8193x900", "--out", "@"}},
+        BadArgs{"SizeAndDesktop", {"--size", "640x480", "--desktop", "1600x900", "--out", "@"}},
+        BadArgs{"SheetOnADesktop", {"--sheet", "@", "--desktop", "1600x900"}},
+        BadArgs{"GifOnADesktop", {"--gif", "@gif", "--screen", "1", "--desktop", "1600x900"}},
         BadArgs{"MissingOut", {"--screen", "1"}},
         BadArgs{"OutWithoutValue", {"--out"}},
         BadArgs{"OutIsAFolder", {"--out", "@dir"}},
@@ -287,6 +292,43 @@ TEST_F(Frames, GreetingWritesTheGreetingBoxOverTheBlueScreen)
     EXPECT_GT(count(*png, kTitleBarDark), 20);
     EXPECT_GT(count(*png, 0x3C7CDC), 100);  // the information icon
     EXPECT_EQ(count(*png, 0xE03434), 0);
+}
+
+// The picture as velloran --fit shows it on a desktop: at twice the size every pixel a 2x2
+// block, on a wider desktop black bars beside the 4:3 picture.
+TEST_F(Frames, DesktopShowsThePictureFittedAsTheFitShowDoes)
+{
+    const auto plain = shot(7, 1, 3, "plain.png");
+    ASSERT_TRUE(plain);
+    const auto fitted = [&](const std::string& desktop, const std::vector<std::string>& what) {
+        std::vector<std::string> args = what;
+        const fs::path out = dir / ("fitted-" + desktop + ".png");
+        args.insert(args.end(), {"--seed", "3", "--desktop", desktop, "--out", out.string()});
+        const Outcome o = frames(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return readPng(out);
+    };
+    const auto twice = fitted("1600x1200", {"--screen", "7", "--passes", "1"});
+    ASSERT_TRUE(twice);
+    ASSERT_EQ(twice->width, 1600);
+    ASSERT_EQ(twice->height, 1200);
+    int wrong = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x) wrong += twice->at(x, y) != plain->at(x / 2, y / 2);
+    EXPECT_EQ(wrong, 0);
+
+    // 1920x1080: the picture 1440x1080 in the middle.
+    const auto wide = fitted("1920x1080", {"--greeting"});
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->width, 1920);
+    ASSERT_EQ(wide->height, 1080);
+    long bars = 0;
+    for (int y = 0; y < 1080; ++y)
+        for (const int x : {0, 239, 1680, 1919}) bars += wide->at(x, y) != 0;
+    EXPECT_EQ(bars, 0);
+    EXPECT_EQ(wide->at(240, 540), 0x000000u);  // the screen's rim
+    EXPECT_EQ(wide->at(243, 3), kGreetingBlue);
+    EXPECT_GT(count(*wide, kBoxFace), 20000 * 2);
 }
 
 // --- install ---

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--gif=a.gif", "--sheet", "--fps=10", "--scale=0.5"}},
         Spelling{"SheetFileNext", {"-sheet", "s.png", "-seed", "4"}, {"--sheet=s.png", "--seed=4"}},
         Spelling{"Greeting", {"-gr", "-si", "640x480", "-o", "g.png"}, {"--greeting", "--size=640x480", "--out=g.png"}},
+        Spelling{"Desktop", {"-de", "1600x900", "-pas", "9", "-o", "d.png"},
+                 {"--desktop=1600x900", "--passes=9", "--out=d.png"}},
         Spelling{"HelpShort", {"-h"}, {"--help"}},
         Spelling{"HelpBeginning", {"--he"}, {"--help"}},
         Spelling{"VersionOneDash", {"-version"}, {"--version"}},
@@ -90,7 +92,7 @@ TEST(FramesOptions, HelpListsEveryOptionWithinEightyColumns)
 {
     const std::string usage = frames::usageText();
     for (const char* option : {"      --screen=N ", "      --passes=P ", "      --paced ", "      --seconds=T ",
-                               "      --speed=X ", "      --seed=S ", "      --size=WxH ", "      --out=FILE ",
+                               "      --speed=X ", "      --seed=S ", "      --size=WxH ", "      --desktop=WxH ", "      --out=FILE ",
                                "      --greeting ", "      --sheet[=FILE] ", "      --gif=FILE ", "      --fps=F ",
                                "      --scale=S ", "  -h, --help ", "      --version "})
         EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;

@@ -96,6 +96,9 @@ expect_files "$tools" usr/bin/velloran-frames usr/share/man/man1/velloran-frames
 # The software centre shows the newest release of the metadata as the version it installs.
 release=$(grep -o '<release version="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml.in" | head -1 | cut -d'"' -f2)
 [ "$release" = "$version" ] || fail "the metadata's newest release is '$release', the package's version $version"
+released=$(grep -o '<release version="[^"]*" date="[^"]*"' "$top/desktop/org.velloran.velloran.metainfo.xml.in" | head -1 | cut -d'"' -f4)
+dated=$(date -u -d "$(dpkg-parsechangelog -l "$top/debian/changelog" -S Date)" +%F)
+[ "$released" = "$dated" ] || fail "the metadata's newest release is of $released, the changelog's of $dated"
 
 # The run-time dependencies come from the binaries' libraries, not from a hand-written list.
 depends=$(dpkg-deb -f "$show" Depends)

@@ -15,7 +15,7 @@
 namespace frames {
 namespace {
 
-enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
+enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Desktop, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
 
 // Past this the screens would only be memory.
 constexpr int kMaxSide = 8192;
@@ -70,6 +70,11 @@ constexpr std::array kRows = {
     gfx::OptionRow{.id = Size, .name = "size", .value = gfx::OptionValue::Text, .valueName = "WxH",
                    .help = "the screen's size, 1x1 to 8192x8192 (default 800x600;\n"
                            "the program shows its error box on any other)",
+                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
+    gfx::OptionRow{.id = Desktop, .name = "desktop", .value = gfx::OptionValue::Text, .valueName = "WxH",
+                   .help = "the picture as velloran --fit shows it on a desktop of\n"
+                           "that size, 1x1 to 8192x8192: the 800x600 show scaled to\n"
+                           "the largest size that fits, black around it",
                    .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
     gfx::OptionRow{.id = Out, .name = "out", .value = gfx::OptionValue::Text, .valueName = "FILE",
                    .help = "the PNG to write; - is standard output", .wants = "a file name"},
@@ -148,6 +153,10 @@ void apply(const gfx::GivenOption& g, Given& given)
         break;
     case Seed: o.seed = g.integer; break;
     case Size: parseSize(g.text, o.size); break;
+    case Desktop:
+        o.desktop.emplace();
+        parseSize(g.text, *o.desktop);
+        break;
     case Out: given.out = g.text; break;
     case Greeting: o.greeting = true; break;
     case Sheet: given.sheet = g.hasValue ? g.text : std::string(); break;
@@ -187,13 +196,15 @@ std::string combinationFault(Given& given)
     };
     o.sheet = given.has(Sheet);
     if (given.has(Passes) && given.has(Seconds)) return "give either --passes or --seconds, not both";
+    if (given.has(Size) && given.has(Desktop))
+        return "give either --size (the screen the show measures) or --desktop (the --fit show's), not both";
     if (o.greeting && any({Screen, Passes, Paced, Seconds, Speed, Sheet, Gif}))
-        return "--greeting takes only --size, --seed and --out";
+        return "--greeting takes only --size or --desktop, --seed and --out";
     if (given.has(Gif)) {
         if (given.has(Out)) return "give either --out or --gif, not both";
         if (!given.sheet.empty()) return "with --gif, --sheet takes no file name";
         if (o.sheet && given.has(Screen)) return "give either --screen or --sheet with --gif, not both";
-        for (const Id id : {Passes, Size})
+        for (const Id id : {Passes, Size, Desktop})
             if (given.has(id)) return "--gif takes no " + named(id) + " (it shows the paced show at 800x600)";
         if (!o.ms) o.ms = kDefaultGifMs;
         if (const std::string fault = tooShortForAFrame(given); !fault.empty()) return fault;
@@ -206,7 +217,7 @@ std::string combinationFault(Given& given)
         if (given.has(id)) return named(id) + " goes with --gif";
     if (o.sheet) {
         if (given.has(Out) && !given.sheet.empty()) return "give either --out or --sheet, not both";
-        if (any({Screen, Passes, Size, Paced, Seconds, Speed}))
+        if (any({Screen, Passes, Size, Desktop, Paced, Seconds, Speed}))
             return "--sheet takes only --seed (each screen has its own number of passes)";
         o.out = given.sheet.empty() ? given.out : given.sheet;
         if (o.out.empty()) return "--sheet needs a file name";
@@ -223,9 +234,9 @@ std::string combinationFault(Given& given)
 
 std::string usageText()
 {
-    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH] --out FILE.png\n"
-           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] --out FILE.png\n"
-           "  or:  velloran-frames --greeting [--size WxH] [--seed S] --out FILE.png\n"
+    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH | --desktop WxH] --out FILE.png\n"
+           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] [--desktop WxH] --out FILE.png\n"
+           "  or:  velloran-frames --greeting [--size WxH | --desktop WxH] [--seed S] --out FILE.png\n"
            "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
            "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"
            "Runs the show on a screen in memory and writes what it shows: one screen as a\n"

@@ -24,7 +24,8 @@ struct Options {
     std::optional<std::uint64_t> ms;      // --seconds, in milliseconds of the virtual clock
     double speed = 1.0;
     std::int64_t seed = 1;
-    gfx::Size size = gfx::kShowScreen;
+    gfx::Size size = gfx::kShowScreen;   // the screen the program measures
+    std::optional<gfx::Size> desktop;     // the desktop that the --fit show fills
     bool sheet = false;                   // all eight screens (--sheet, also with --gif)
     bool greeting = false;                // the greeting box over its screen
     int fps = 25;

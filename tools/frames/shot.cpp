@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fit.h"
 #include "output_file.h"
 #include "png_write.h"
 #include "program_shot.h"
@@ -35,6 +36,14 @@ int finishShot(OutputFile& out, bool writeFailed, std::string why, bool taken, i
     return 0;
 }
 
+// The picture as the options want it shown: the program's screen, or the --fit show's desktop.
+bool writePicture(const Options& o, const gfx::Surface& screen, OutputFile& out, std::string& why)
+{
+    if (writePng(o.desktop ? fitToDesktop(screen, *o.desktop) : screen, out.stream(), why)) return true;
+    why = out.failure(why);
+    return false;
+}
+
 // The screen after --seconds T of the paced show.
 int writePacedShot(const Options& o, OutputFile& out)
 {
@@ -48,10 +57,7 @@ int writePacedShot(const Options& o, OutputFile& out)
         plan,
         [&](std::size_t, const gfx::Surface& screen) {
             progress.finish();
-            if (!writePng(screen, out.stream(), why)) {
-                why = out.failure(why);
-                writeFailed = true;
-            }
+            writeFailed = !writePicture(o, screen, out, why);
             return false;
         },
         taken);
@@ -82,10 +88,7 @@ int writeShot(const Options& o)
             if (written) return;
             written = true;
             progress.finish();
-            if (!writePng(screen, out.stream(), why)) {
-                why = out.failure(why);
-                writeFailed = true;
-            }
+            writeFailed = !writePicture(o, screen, out, why);
         },
         taken);
     return finishShot(out, writeFailed, why, taken, status);
