@@ -24,8 +24,8 @@ test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils
                dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
-web_packages=(emscripten libstb-dev fonts-dejavu-core cmake ninja-build python3)
-web_test_packages=(emscripten chromium)
+web_packages=(emscripten libstb-dev fonts-dejavu-core fonttools brotli cmake ninja-build python3)
+web_test_packages=(emscripten fonttools brotli chromium)
 
 as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

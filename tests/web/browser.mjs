@@ -1,45 +1,39 @@
 // Headless Chromium driven through the DevTools protocol over --remote-debugging-pipe, and a
 // static server on the loopback for the page: all the browser tests need, with nothing but node.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
+import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize} from 'node:path';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-};
+const kServer = join(dirname(fileURLToPath(import.meta.url)), '../../tools/serve_page.py');
 
-// Serves `dir` on 127.0.0.1 at a port of the system's choosing; resolves to {url, close}.
+// Serves `dir` on 127.0.0.1 at a port of the system's choosing with the page's own server
+// (tools/serve_page.py: each file compressed where the browser takes it); resolves to
+// {url, close}. close() stops it at once, connections and all.
 export function serve(dir) {
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    const file = join(dir, path.endsWith('/') ? path + 'index.html' : path);
-    try {
-      if (!file.startsWith(dir) || !statSync(file).isFile()) throw new Error('not a file');
-      res.writeHead(200, {'Content-Type': kTypes[extname(file)] || 'application/octet-stream'});
-      res.end(readFileSync(file));
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+  const child = spawn('python3', [kServer, '--port', '0', '--quiet', dir],
+                      {stdio: ['ignore', 'pipe', 'inherit']});
+  const close = () => child.kill('SIGKILL');
+  process.on('exit', close);
+  return new Promise((resolve, reject) => {
+    let said = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`the page's server ended (${code})`)));
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      if (said.includes('\n')) resolve({url: said.split('\n')[0].trim(), close});
     });
   });
 }
 
 // The flags that keep Chromium off the network and quiet on a machine without one.
-function chromiumFlags(profile) {
+function chromiumFlags(profile, windowSize) {
   const flags = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--disable-default-apps', '--disable-extensions', '--mute-audio',
-    '--window-size=1024,768', `--user-data-dir=${profile}`, '--remote-debugging-pipe',
+    `--window-size=${windowSize}`, `--user-data-dir=${profile}`, '--remote-debugging-pipe',
     'about:blank',
   ];
   // Chromium's sandbox does not start as root; a user's run keeps it.
@@ -48,9 +42,10 @@ function chromiumFlags(profile) {
 }
 
 export class Browser {
-  static async launch(executable) {
+  // `windowSize` is the page's viewport, "WIDTH,HEIGHT".
+  static async launch(executable, {windowSize = '1024,768'} = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'velloran-chromium-'));
-    const child = spawn(executable, chromiumFlags(profile),
+    const child = spawn(executable, chromiumFlags(profile, windowSize),
                         {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
     const browser = new Browser(child, profile);
     await browser.send('Target.setDiscoverTargets', {discover: false});
@@ -103,12 +98,14 @@ export class Browser {
     });
   }
 
-  async open(url) {
+  // `before(page)` runs before the navigation (to emulate a device, block a file, ...).
+  async open(url, before = async () => {}) {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
+    await before(page);
     await page.send('Page.navigate', {url});
     return page;
   }
@@ -152,7 +149,10 @@ export class Page {
   async evaluate(expression) {
     const r = await this.send('Runtime.evaluate',
                               {expression, returnByValue: true, awaitPromise: true});
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    if (r.exceptionDetails) {
+      const why = r.exceptionDetails.exception?.description ?? r.exceptionDetails.text;
+      throw new Error(`${expression}: ${why}`);
+    }
     return r.result.value;
   }
 
@@ -162,6 +162,20 @@ export class Page {
     await this.send('Input.dispatchKeyEvent',
                     {type: k.text ? 'keyDown' : 'rawKeyDown', text: k.text, ...event});
     await this.send('Input.dispatchKeyEvent', {type: 'keyUp', ...event});
+  }
+
+  // The mouse pressed and let go at (x, y) in CSS pixels of the viewport.
+  async click(x, y) {
+    await this.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x, y});
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await this.send('Input.dispatchMouseEvent', {type, x, y, button: 'left', clickCount: 1});
+  }
+
+  // A finger on (x, y) for `ms` milliseconds (the page must emulate touch).
+  async touch(x, y, ms = 50) {
+    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+    await new Promise((r) => setTimeout(r, ms));
+    await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
 
   async screenshot() {

@@ -1,5 +1,8 @@
 // The page in headless Chromium, as a person uses it: the greeting with its box, Return, the
-// screens by key, ESC and the page's offer to start again. Reads the canvas's own pixels.
+// screens by key, click and tap, ESC, a long press and the controls, full screen, a phone, the
+// page's offer to start again, what it says when the program cannot load, offline, for those
+// who ask for less motion and for a screen reader; and every screen's picture against the
+// native velloran-frames. Reads the canvas's own pixels.
 //   node page_e2e.mjs CHROMIUM PAGE_DIR ARTEFACTS CASE [NATIVE_FRAMES]
 // A failing case leaves a screenshot of the page in ARTEFACTS.
 import {execFileSync, spawnSync} from 'node:child_process';
@@ -69,6 +72,11 @@ async function mosaicShown(page) {
     if (same(p[i], kBlack) || !same(p[i + 1], kBlack) || !same(p[i + 2], kBlack)) return false;
   }
   return true;
+}
+
+async function answerGreeting(page) {
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  await page.press('Enter');
 }
 
 async function greet(page, loaded) {
@@ -162,30 +170,51 @@ const cases = {
   },
 };
 
-// The greeting on the page's canvas, box and all, is the native velloran-frames --greeting
-// picture pixel for pixel.
-cases['greeting-picture'] = async (page, loaded) => {
-  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
-  void loaded;
-  const work = mkdtempSync(join(tmpdir(), 'velloran-greeting-'));
+// The canvas is the native velloran-frames picture made with `args`, pixel for pixel; on a
+// difference both pictures and a map of it stay in ARTEFACTS as web-NAME-*.png.
+async function sameAsNative(page, args, name) {
+  const work = mkdtempSync(join(tmpdir(), 'velloran-picture-'));
   try {
     const png = await page.evaluate(`${kCanvas}.toDataURL('image/png')`);
     writeFileSync(join(work, 'page.png'), Buffer.from(png.split(',')[1], 'base64'));
-    execFileSync(nativeFrames, ['--greeting', '--out', join(work, 'native.png')]);
+    execFileSync(nativeFrames, [...args, '--out', join(work, 'native.png')]);
     // compare says how many pixels differ on its standard error.
     const compared = spawnSync('compare', ['-metric', 'AE', join(work, 'page.png'),
                                            join(work, 'native.png'), join(work, 'diff.png')]);
     const differing = String(compared.stderr || compared.error);
     if (compared.status !== 0 || differing.trim() !== '0') {
       for (const f of ['page.png', 'native.png', 'diff.png'])
-        execFileSync('cp', [join(work, f), join(artefacts, `web-greeting-${f}`)]);
-      fail(`the page's greeting differs from the native one in ${differing.trim()} pixels ` +
-           `(web-greeting-*.png kept)`);
+        execFileSync('cp', [join(work, f), join(artefacts, `web-${name}-${f}`)]);
+      fail(`the page's picture differs from velloran-frames ${args.join(' ')} in ` +
+           `${differing.trim()} pixels (web-${name}-*.png kept)`);
     }
   } finally {
     rmSync(work, {recursive: true, force: true});
   }
+}
+
+// The greeting on the page's canvas, box and all, is the native velloran-frames --greeting
+// picture pixel for pixel.
+cases['greeting-picture'] = async (page) => {
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  await sameAsNative(page, ['--greeting'], 'greeting');
 };
+
+// Every screen after a number of passes from the page's address (?screen, ?passes, ?seed) is
+// the native picture of the same run.
+const kQueries = {bench: '?bench', 'flat-out': '?speed=max', tap: '?screen=6', click: '?screen=6'};
+const kPictureRuns = [[2000, 1], [2000, 3], [1530, 1], [400, 5], [300, 1], [100, 9], [400, 1], [3, 2]];
+kPictureRuns.forEach(([passes, seed], screen) => {
+  const name = `picture-${screen}`;
+  kQueries[name] = `?screen=${screen}&passes=${passes}&seed=${seed}`;
+  cases[name] = async (page) => {
+    await answerGreeting(page);
+    const held = await waitFor(60, () => page.evaluate('document.body.dataset.held'));
+    if (held !== String(passes)) fail(`the page held its picture after ${held} passes, not ${passes}`);
+    await sameAsNative(page, ['--screen', String(screen), '--passes', String(passes),
+                              '--seed', String(seed)], `screen-${screen}`);
+  };
+});
 
 // ?bench: the page measures screen 4's pass and says the median (kept running so that it cannot
 // rot; its numbers are not judged here).
@@ -198,7 +227,214 @@ cases.bench = async (page) => {
 // Flat out: the page given back to the browser after every slice of drawing, not in the pace's
 // waits.
 cases['flat-out'] = cases.keys;
-const kQueries = {bench: '?bench', 'flat-out': '?speed=max'};
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const showing = (page) => page.evaluate(`document.getElementById('showing').textContent`);
+const says = (page, text) => waitFor(8, async () => (await showing(page)).includes(text));
+
+// Where screen pixel (x, y) is on the page, and the middle of an element, in CSS pixels.
+async function onCanvas(page, x, y) {
+  return page.evaluate(`(() => {
+    const r = ${kCanvas}.getBoundingClientRect();
+    return {x: r.left + (${x} + 0.5) * r.width / 800, y: r.top + (${y} + 0.5) * r.height / 600};
+  })()`);
+}
+async function middleOf(page, id) {
+  return page.evaluate(`(() => {
+    const r = document.getElementById('${id}').getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2, width: r.width, height: r.height};
+  })()`);
+}
+const shown = (page, id) => page.evaluate(`(() => {
+  const e = document.getElementById('${id}');
+  return !e.hidden && !e.classList.contains('faded') && getComputedStyle(e).display !== 'none';
+})()`);
+// The passes run since the greeting, as the canvas's last picture had them.
+const passes = (page) => page.evaluate('Module.canvasSent.passes');
+async function passesPerSecond(page) {
+  const before = await passes(page);
+  const t0 = Date.now();
+  await sleep(2000);
+  return (await passes(page) - before) * 1000 / (Date.now() - t0);
+}
+
+const touchScreen = async (page) => {
+  await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
+};
+const lessMotion = async (page) => {
+  await page.send('Emulation.setEmulatedMedia',
+                  {features: [{name: 'prefers-reduced-motion', value: 'reduce'}]});
+};
+const kBefore = {
+  tap: touchScreen,
+  'long-press': touchScreen,
+  phone: async (page) => {
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    await touchScreen(page);
+  },
+  blocked: async (page) => {
+    await page.send('Network.enable');
+    await page.send('Network.setBlockedURLs', {urls: ['*velloran.wasm']});
+  },
+  'less-motion': lessMotion,
+};
+
+// From screen 6, one tap or one click brings up screen 7 and no further: a second press would
+// be screen 0's trails.
+async function oneScreenOn(page, how) {
+  await answerGreeting(page);
+  if (!await says(page, 'Screen 7 of 8')) fail('?screen=6 did not start on the ten balls');
+  const at = await onCanvas(page, 400, 300);
+  await how(at);
+  if (!await waitFor(8, () => mosaicShown(page))) fail('the press did not bring up screen 7');
+  await sleep(2500);  // two more of the mosaic's steps
+  if (!await mosaicShown(page)) fail('one press moved the show on more than one screen');
+  if (await showEnded(page)) fail('the press ended the show');
+}
+
+cases.tap = (page) => oneScreenOn(page, (at) => page.touch(at.x, at.y));
+cases.click = (page) => oneScreenOn(page, (at) => page.click(at.x, at.y));
+
+cases['long-press'] = async (page, loaded) => {
+  await greet(page, loaded);
+  const at = await onCanvas(page, 400, 300);
+  await page.touch(at.x, at.y, 1000);
+  if (!await waitFor(5, () => showEnded(page))) fail('a long press did not end the show');
+};
+
+// A mouse move shows the controls; Next moves one screen on, End ends the show; untouched they
+// fade.
+cases.controls = async (page, loaded) => {
+  await greet(page, loaded);
+  if (await shown(page, 'controls')) fail('the controls show before the mouse has moved');
+  await page.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 300, y: 300});
+  if (!await waitFor(2, () => shown(page, 'controls'))) fail('a mouse move did not show the controls');
+  if (!await shown(page, 'hint')) fail('no key hint with the controls');
+  if (!await waitFor(8, async () => !await shown(page, 'controls')))
+    fail('the controls did not fade');
+  await page.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 310, y: 310});
+  const next = await middleOf(page, 'next');
+  await page.click(next.x, next.y);
+  if (!await says(page, 'Screen 2 of 8')) fail(`Next did not move on one screen: ${await showing(page)}`);
+  const end = await middleOf(page, 'end');
+  await page.click(end.x, end.y);
+  if (!await waitFor(5, () => showEnded(page))) fail('End did not end the show');
+};
+
+const fullScreenElement = (page) =>
+  page.evaluate('document.fullscreenElement && document.fullscreenElement.id');
+cases['full-screen'] = async (page, loaded) => {
+  await greet(page, loaded);
+  for (const want of ['stage', null]) {
+    await page.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 300, y: 300});
+    const full = await middleOf(page, 'full');
+    await page.click(full.x, full.y);
+    if (!await waitFor(5, async () => await fullScreenElement(page) === want))
+      fail(`the full-screen button left document.fullscreenElement at ${await fullScreenElement(page)}`);
+    await screenFitsThePage(page);
+  }
+  await page.press(' ');
+  if (!await says(page, 'Screen 2 of 8')) fail('a key after full screen was not the show\'s');
+};
+
+cases.blocked = async (page) => {
+  const said = await waitFor(10, async () => {
+    const status = await page.evaluate(`(() => {
+      const s = document.getElementById('status');
+      return s && s.className === 'failed' ? s.textContent : '';
+    })()`);
+    return status;
+  });
+  if (!said || !said.includes('could not start') || !said.includes('velloran.wasm'))
+    fail(`a blocked velloran.wasm is not said on the page: '${said}'`);
+  console.log(`the page says: ${said}`);
+};
+
+// One visit, then the server gone: a reload still greets and runs.
+cases.offline = async (page, loaded, {server}) => {
+  await greet(page, loaded);
+  const kept = await waitFor(10, () => page.evaluate(`(async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    for (const key of await caches.keys())
+      if (await (await caches.open(key)).match('velloran.wasm')) return true;
+    return false;
+  })()`));
+  if (!kept) fail('after one visit no service worker keeps the page');
+  server.close();
+  await sleep(300);
+  await page.send('Page.reload');
+  await greet(page, Date.now());
+};
+
+// A screen reader finds the canvas by its name, and what it shows in its description.
+cases.accessible = async (page, loaded) => {
+  const canvasNode = async () => {
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#screen'});
+    const {nodes} = await page.send('Accessibility.getPartialAXTree', {nodeId, fetchRelatives: false});
+    const node = nodes[0];
+    return {role: node.role?.value, name: node.name?.value, description: node.description?.value || ''};
+  };
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  let node = await canvasNode();
+  if (node.role !== 'image' || node.name !== 'Velloran, an animated graphics show')
+    fail(`the canvas is a '${node.role}' named '${node.name}'`);
+  if (!node.description.includes('Press any key to change screen'))
+    fail(`while greeting, the canvas is described as '${node.description}'`);
+  await page.press('Enter');
+  await page.press(' ');
+  if (!await waitFor(5, async () => (node = await canvasNode()).description.includes('Screen 2 of 8')))
+    fail(`on screen 1 the canvas is described as '${node.description}'`);
+  void loaded;
+};
+
+// Asked for less motion: a notice first, the show only once it is read, a quarter of the pace
+// (screen 0: 500 passes a second instead of 2000); ?speed= still decides when given.
+cases['less-motion'] = async (page, loaded, {server, browser}) => {
+  const startAfterNotice = async (p) => {
+    if (!await waitFor(10, () => shown(p, 'notice'))) fail('no notice before the show');
+    await sleep(1000);
+    if (await p.evaluate('window.Module && Module.firstBoxMs !== undefined'))
+      fail('the show started before the notice was read');
+    const start = await middleOf(p, 'start');
+    await p.click(start.x, start.y);
+    await greet(p, Date.now());
+    return passesPerSecond(p);
+  };
+  const quarter = await startAfterNotice(page);
+  console.log(`screen 0 at a quarter of the pace: ${quarter.toFixed(0)} passes a second`);
+  if (quarter < 250 || quarter > 750) fail(`screen 0 ran ${quarter.toFixed(0)} passes a second, not about 500`);
+  const given = await browser.open(server.url + '?speed=1', lessMotion);
+  const full = await startAfterNotice(given);
+  console.log(`screen 0 with ?speed=1: ${full.toFixed(0)} passes a second`);
+  if (full < 1200) fail(`with ?speed=1 screen 0 ran ${full.toFixed(0)} passes a second, not about 2000`);
+  void loaded;
+};
+
+// A phone, taps alone: the box again large enough to read and hit, the eight screens in turn,
+// back to the first, and a long press ends the show.
+cases.phone = async (page) => {
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  if (!await waitFor(5, () => shown(page, 'box'))) fail('no box large enough to read on a phone');
+  const ok = await middleOf(page, 'box-ok');
+  const textPx = await page.evaluate(`parseFloat(getComputedStyle(document.getElementById('box-text')).fontSize)`);
+  if (ok.width < 44 || ok.height < 44 || textPx < 16)
+    fail(`on a phone the box's button is ${ok.width}x${ok.height} and its text ${textPx} px`);
+  await page.touch(ok.x, ok.y);
+  if (!await waitFor(5, () => screen0Drawing(page))) fail('a tap on OK did not start the show');
+  if (await shown(page, 'box')) fail('the box stayed after OK');
+  const at = await onCanvas(page, 400, 300);
+  for (let screen = 1; screen <= 8; ++screen) {
+    await page.touch(at.x, at.y);
+    const want = `Screen ${screen % 8 + 1} of 8`;
+    if (!await says(page, want)) fail(`tap ${screen}: the page says '${await showing(page)}', not ${want}`);
+    if (screen === 7 && !await waitFor(8, () => mosaicShown(page))) fail('seven taps did not bring up the mosaic');
+  }
+  if (!await waitFor(5, () => screen0Drawing(page))) fail('the eighth tap did not bring back screen 0');
+  await page.touch(at.x, at.y, 1000);
+  if (!await waitFor(5, () => showEnded(page))) fail('a long press did not end the show');
+};
 
 const run = cases[caseName];
 if (!run) {
@@ -212,8 +448,9 @@ let status = 0;
 let page = null;
 try {
   const loaded = Date.now();
-  page = await browser.open(server.url + (kQueries[caseName] || ''));
-  await run(page, loaded);
+  page = await browser.open(server.url + (kQueries[caseName] || ''),
+                            kBefore[caseName] || (async () => {}));
+  await run(page, loaded, {server, browser});
   console.log(`${caseName}: passed`);
 } catch (e) {
   status = 1;

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# What a visitor downloads: the page's .wasm and .js together stay within 1.5 MB (the pictures
-# and the font included; compressed transfer not counted).
+# What a visitor downloads: every file of the page together (the program with its pictures and
+# font, the page, its script, the manifest, the icons, the service worker) stays within 600 KB
+# uncompressed; the .gz and .br beside them are what a server may send instead.
 #   page_size.sh PAGE_DIR
 set -u
 page=$1
-limit=1500000
+limit=600000
 [[ -f $page/velloran.wasm && -f $page/velloran.js ]] ||
     { echo "skipped: no page at $page (bash tools/setup.sh web builds it)"; exit 77; }
-wasm=$(stat -c %s "$page/velloran.wasm")
-js=$(stat -c %s "$page/velloran.js")
-echo "velloran.wasm $wasm bytes + velloran.js $js bytes = $((wasm + js)) (at most $limit)"
-((wasm + js <= limit))
+total=0
+while IFS= read -r -d '' f; do
+    size=$(stat -c %s "$f")
+    echo "${f#"$page"/} $size bytes"
+    total=$((total + size))
+done < <(find "$page" -type f ! -name '*.gz' ! -name '*.br' -print0 | sort -z)
+echo "the page: $total bytes (at most $limit)"
+((total <= limit))

@@ -1,7 +1,8 @@
 // The page's screen. The program runs on the browser's only thread, so every wait of the
 // program (the message loop's, Sleep, a box) and, while it draws flat out, the end of every
 // slice of about one display frame hands the page back to the browser through Asyncify; input
-// arrives while the page is the browser's and is read after each such return.
+// arrives while the page is the browser's and is read after each such return. The canvas gets
+// only the rows that changed since its last picture, and at most one picture a display frame.
 #include "gfx/web/web_display.h"
 
 #include <emscripten.h>
@@ -10,7 +11,10 @@
 #include <climits>
 #include <ctime>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/box/modal_loop.h"
@@ -19,8 +23,10 @@
 
 // The page's half, in web_display.js.
 extern "C" {
-void velloran_page_open(int width, int height);
-void velloran_page_present(const void* rgba, int width, int height);
+void velloran_page_open(int width, int height, int frameMs, int keyDown, int keyUp, int buttonDown,
+                        int buttonUp);
+void velloran_page_present(const void* rgba, int width, const void* rects, int count, double passes);
+int velloran_page_ms_until_frame();
 int velloran_page_next_input(int* fields, char* key, int keySize, char* code, int codeSize);
 void velloran_page_wait(int ms);
 void velloran_page_next_frame();
@@ -30,17 +36,24 @@ void velloran_page_title(const char* title);
 void velloran_page_icon(const void* rgba, int size);
 void velloran_page_ended(int status);
 void velloran_page_say(const char* text);
-void velloran_page_box_shown();
+void velloran_page_box(int open, const char* caption, const char* text);
+void velloran_page_keys_taken(int count);
+void velloran_page_held(int passes);
 }
 
 namespace gfx {
 namespace {
 
+// The kinds of the page's input events: the script learns them from velloran_page_open.
+enum PageEvent : int { kKeyDown, kKeyUp, kButtonDown, kButtonUp };
 // Drawing flat out, the program keeps the page this long before it shows the frame and lets the
 // browser have the rest of it.
 constexpr double kSliceMs = 10.0;
-// About one frame of the browser's.
-constexpr int kFrameMs = 16;
+// The least time between two pictures on the canvas. Every picture costs the browser a frame of
+// its own (style, paint, compositing), however little changed in it. A wait of the pace that
+// would end before the next picture may go lasts until then, so that a paced screen wakes once a
+// picture and runs the passes due by then.
+constexpr int kFrameMs = 33;
 // Clock readings are aimed this far apart (in microseconds): emscripten_get_now is a call out
 // of the module, too dear for every pass of a fast screen.
 constexpr std::uint64_t kReadEveryUs = 1000;
@@ -51,26 +64,30 @@ class WebDisplay;
 
 class WebClock final : public Clock {
 public:
-    explicit WebClock(WebDisplay& display) : display_(display) {}
+    WebClock(WebDisplay& display, std::optional<std::int64_t> seed) : display_(display), seed_(seed) {}
     [[nodiscard]] std::uint64_t nowMs() const override
     {
         return static_cast<std::uint64_t>(emscripten_get_now() - start_);
     }
     void sleep(std::uint32_t ms) override;
-    [[nodiscard]] std::int64_t wallTime() const override { return ::time(nullptr); }
+    [[nodiscard]] std::int64_t wallTime() const override { return seed_ ? *seed_ : ::time(nullptr); }
 
 private:
     WebDisplay& display_;
+    std::optional<std::int64_t> seed_;
     double start_ = emscripten_get_now();
 };
 
 class WebDisplay final : public Display, private BoxHost {
 public:
-    WebDisplay()
+    explicit WebDisplay(const PageRun& run)
         : screen_(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32),
-          rgba_(static_cast<std::size_t>(kShowScreen.width) * kShowScreen.height)
+          rgba_(static_cast<std::size_t>(kShowScreen.width) * kShowScreen.height),
+          run_(run),
+          clock_(*this, run.seed)
     {
-        velloran_page_open(kShowScreen.width, kShowScreen.height);
+        velloran_page_open(kShowScreen.width, kShowScreen.height, kFrameMs, kKeyDown, kKeyUp, kButtonDown,
+                           kButtonUp);
         pacer_.start(nowUs(), kReadEveryUs);
         sliceStart_ = emscripten_get_now();
     }
@@ -84,12 +101,13 @@ public:
     {
         if (pacer_.tick()) service();
     }
+    void idleDone() override;
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
+    // The canvas takes a picture every kFrameMs at most: what is presented sooner waits.
     [[nodiscard]] std::uint32_t msUntilFrame() const override
     {
-        const double left = kFrameMs - (emscripten_get_now() - lastCopy_);
-        return left > 0 ? static_cast<std::uint32_t>(left) + 1 : 0;
+        return static_cast<std::uint32_t>(velloran_page_ms_until_frame());
     }
     BoxAnswer messageBox(const BoxRequest& request) override;
     void showCursor(bool shown) override { velloran_page_cursor(shown ? 1 : 0); }
@@ -97,12 +115,12 @@ public:
     Clock& clock() override { return clock_; }
 
     // Before the page goes back to the browser for up to `ms` (below 0: until input): the canvas
-    // gets what was presented, unless the page comes back within the frame (a paced screen
-    // waits a few milliseconds between its passes) and the canvas had it within the last one.
+    // gets what was presented, unless the page comes back before the canvas may take another
+    // picture (a step may sleep a few milliseconds).
     void yielding(int ms)
     {
         if (!dirty_) return;
-        if (ms >= 0 && ms < kFrameMs && emscripten_get_now() - lastCopy_ < kFrameMs) return;
+        if (ms >= 0 && ms < velloran_page_ms_until_frame()) return;
         copyToCanvas();
     }
     // The browser had the page: read what came meanwhile, start a new slice.
@@ -117,22 +135,28 @@ private:
     void copyToCanvas();
     void service();
     void readInput();
+    void waitFor(int ms);
+    [[noreturn]] void hold();
     // The message box's modal loop.
     void showBox(const ModalBox* box) override;
     InputEvent nextBoxEvent() override;
     void passOn(const InputEvent& event) override;
 
     Surface screen_;
-    std::vector<Pixel> rgba_;  // the screen in the canvas's byte order
+    Surface shown_;            // the picture as the canvas has it
+    std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
+    std::vector<Rect> bands_;  // what the last copy sent
+    PageRun run_;
     std::deque<InputEvent> queue_;
-    WebClock clock_{*this};
+    WebClock clock_;
     PassPacer pacer_;
     double sliceStart_ = 0;
     bool dirty_ = false;  // presented since the last copy to the canvas
-    double lastCopy_ = 0;
     BoxOverlay overlay_;  // the open box, over the screen
-    bool boxOpen_ = false;
     std::size_t boxInputFrom_ = 0;  // the queue's input from here on is the open box's
+    bool answeredOne_ = false;      // the first box has closed
+    std::uint64_t passesSinceAnswer_ = 0;
+    int keysTaken_ = 0;  // key presses the program has read (each one moves the show on)
 };
 
 void WebClock::sleep(std::uint32_t ms)
@@ -143,23 +167,70 @@ void WebClock::sleep(std::uint32_t ms)
     display_.resumed();
 }
 
+// The pace's waits: one that would end before the canvas may take the next picture lasts until
+// then.
+void WebDisplay::waitFor(int ms)
+{
+    yielding(ms);
+    if (ms >= 0) ms = std::max(ms, velloran_page_ms_until_frame());
+    velloran_page_wait(ms);
+    resumed();
+}
+
+// Rows this close together go to the canvas as one rectangle: each rectangle costs a call.
+constexpr int kBandGap = 8;
+
+// The rectangles in which `picture` differs from `shown` (of the same size): runs of changed rows,
+// each as wide as the changes in its rows.
+void changedBands(const Surface& picture, const Surface& shown, std::vector<Rect>& bands)
+{
+    bands.clear();
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::span<const Pixel> now = picture.row32(y);
+        const std::span<const Pixel> was = shown.row32(y);
+        if (std::equal(now.begin(), now.end(), was.begin())) continue;
+        const auto left = std::mismatch(now.begin(), now.end(), was.begin()).first - now.begin();
+        const auto right = now.rend() - std::mismatch(now.rbegin(), now.rend(), was.rbegin()).first;
+        const Rect row{static_cast<int>(left), y, static_cast<int>(right), y + 1};
+        if (!bands.empty() && y - bands.back().bottom < kBandGap) {
+            Rect& band = bands.back();
+            band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), y + 1};
+        } else {
+            bands.push_back(row);
+        }
+    }
+}
+
 // Xrgb32 in memory is B, G, R, X; the canvas takes R, G, B, A.
 constexpr Pixel canvasPixel(Pixel p)
 {
     return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
 }
 
+// Sends the canvas what changed since it last had the picture; nothing when nothing did.
 void WebDisplay::copyToCanvas()
 {
-    const Surface& picture = overlay_.over(screen_);
-    const auto width = static_cast<std::size_t>(picture.width());
-    for (int y = 0; y < picture.height(); ++y) {
-        Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width;
-        for (const Pixel p : picture.row32(y)) *out++ = canvasPixel(p);
-    }
-    velloran_page_present(rgba_.data(), picture.width(), picture.height());
     dirty_ = false;
-    lastCopy_ = emscripten_get_now();
+    const Surface& picture = overlay_.over(screen_);
+    if (shown_.size() != picture.size()) {
+        shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
+        bands_.assign(1, Rect{0, 0, picture.width(), picture.height()});
+    } else {
+        changedBands(picture, shown_, bands_);
+    }
+    if (bands_.empty()) return;
+    const auto width = static_cast<std::size_t>(picture.width());
+    for (const Rect& band : bands_) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            const std::span<const Pixel> row = picture.row32(y).subspan(
+                static_cast<std::size_t>(band.left), static_cast<std::size_t>(band.width()));
+            std::copy(row.begin(), row.end(), shown_.row32(y).begin() + band.left);
+            Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width + band.left;
+            for (const Pixel p : row) *out++ = canvasPixel(p);
+        }
+    }
+    velloran_page_present(rgba_.data(), picture.width(), bands_.data(), static_cast<int>(bands_.size()),
+                          static_cast<double>(passesSinceAnswer_));
 }
 
 void WebDisplay::windowShown(const WindowInfo& info)
@@ -174,6 +245,29 @@ void WebDisplay::windowShown(const WindowInfo& info)
         velloran_page_icon(rgba.data(), icon->width());
     }
     dirty_ = true;
+}
+
+// Passes are counted from the first box's answer, for a run that holds its picture after them
+// (and for the page's tests of the pace).
+void WebDisplay::idleDone()
+{
+    if (!answeredOne_) return;
+    ++passesSinceAnswer_;
+    if (run_.holdAfter && passesSinceAnswer_ == *run_.holdAfter) hold();
+}
+
+// The run ends here as far as the program knows: the page keeps the picture and gives the
+// browser everything else.
+void WebDisplay::hold()
+{
+    dirty_ = true;
+    copyToCanvas();
+    velloran_page_held(static_cast<int>(passesSinceAnswer_));
+    for (;;) {
+        velloran_page_wait(-1);
+        readInput();
+        queue_.clear();
+    }
 }
 
 // The timed part of a pass: once a slice is used up, show the frame and give the page back
@@ -195,15 +289,18 @@ void WebDisplay::readInput()
     while (velloran_page_next_input(fields, key, sizeof key, code, sizeof code)) {
         InputEvent e;
         switch (fields[0]) {
-        case 0:
-        case 1:
-            e = web::keyEvent(fields[0] == 0, key, code, fields[1] != 0, fields[2] != 0);
+        case kKeyDown:
+        case kKeyUp:
+            e = web::keyEvent(fields[0] == kKeyDown, key, code, fields[1] != 0, fields[2] != 0);
             break;
-        default:
-            e.kind = fields[0] == 2 ? InputKind::LButtonDown : InputKind::LButtonUp;
+        case kButtonDown:
+        case kButtonUp:
+            e.kind = fields[0] == kButtonDown ? InputKind::LButtonDown : InputKind::LButtonUp;
             e.x = fields[3];
             e.y = fields[4];
             break;
+        default:
+            continue;
         }
         queue_.push_back(e);
     }
@@ -219,6 +316,8 @@ bool WebDisplay::pollInput(InputEvent& out)
     queue_.pop_front();
     // A key may bring up a screen of another cost.
     pacer_.relearn();
+    // The program moves on with every key but ESC: the page names what it shows from this.
+    if (out.kind == InputKind::KeyDown && out.vk != VK_ESCAPE) velloran_page_keys_taken(++keysTaken_);
     return true;
 }
 
@@ -226,10 +325,7 @@ void WebDisplay::waitInput(std::uint32_t maxMs)
 {
     readInput();
     if (!queue_.empty()) return;
-    const int wait = maxMs == UINT32_MAX ? -1 : static_cast<int>(std::min<std::uint32_t>(maxMs, INT_MAX));
-    yielding(wait);
-    velloran_page_wait(wait);
-    resumed();
+    waitFor(maxMs == UINT32_MAX ? -1 : static_cast<int>(std::min<std::uint32_t>(maxMs, INT_MAX)));
 }
 
 // Input that came before the box opened stays the program's; what comes while it is open is
@@ -238,8 +334,17 @@ BoxAnswer WebDisplay::messageBox(const BoxRequest& request)
 {
     readInput();
     boxInputFrom_ = queue_.size();
+    velloran_page_box(1, std::string(request.caption).c_str(), std::string(request.text).c_str());
     const BoxAnswer answer = runModalBox(request, screen_.size(), *this);
+    velloran_page_box(0, "", "");
     queue_.resize(boxInputFrom_);
+    // A later start: the keys a person would press once the show has begun.
+    if (!answeredOne_) {
+        InputEvent next;
+        next.vk = VK_SPACE;
+        queue_.insert(queue_.begin(), run_.firstKeys, next);
+    }
+    answeredOne_ = true;
     resumed();
     return answer;
 }
@@ -248,8 +353,6 @@ void WebDisplay::showBox(const ModalBox* box)
 {
     overlay_.show(box);
     copyToCanvas();
-    if (box && !boxOpen_) velloran_page_box_shown();
-    boxOpen_ = box != nullptr;
 }
 
 InputEvent WebDisplay::nextBoxEvent()
@@ -271,7 +374,7 @@ void WebDisplay::passOn(const InputEvent& event)
 
 }  // namespace
 
-std::unique_ptr<Display> openWebDisplay() { return std::make_unique<WebDisplay>(); }
+std::unique_ptr<Display> openWebDisplay(const PageRun& run) { return std::make_unique<WebDisplay>(run); }
 
 void tellPageShowEnded(int status) { velloran_page_ended(status); }
 

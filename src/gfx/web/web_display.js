@@ -1,18 +1,32 @@
 // The page's half of the web display: the canvas, the page's input and the waits that hand the
 // page back to the browser. Linked into the module with --js-library; the C++ half is
-// web_display.cpp.
+// web_display.cpp. The page's own script (web/page.js) hears of the show through the Module's
+// on... calls and presses keys through Module.pressKey.
 mergeInto(LibraryManager.library, {
-  $velloranPage: {canvas: null, context: null, image: null, input: [], wake: null, ended: false},
+  $velloranPage: {
+    canvas: null, context: null, input: [], wake: null, ended: false, boxOpen: false,
+    kinds: null,       // the C++ half's kinds of input event
+    frameMs: 16,       // the least time between two pictures on the canvas
+    pending: null,     // what waits for the canvas: {rgba, width, rects: [[left, top, right, bottom]]}
+    lastSent: -1e9,    // when the canvas had its last picture (performance.now())
+    sendTimer: null,
+    onSent: null,      // told once the pending rows are on the canvas
+    // Pictures sent to the canvas, the pixels they changed and the passes run by the last one
+    // (from the first box's answer), for the page's benchmark and tests.
+    sent: {pictures: 0, pixels: 0, passes: 0},
+  },
 
-  velloran_page_open__deps: ['$velloranPage'],
-  velloran_page_open: function (width, height) {
+  velloran_page_open__deps: ['$velloranPage', '$velloranPageSend'],
+  velloran_page_open: function (width, height, frameMs, keyDown, keyUp, buttonDown, buttonUp) {
     const page = velloranPage;
+    page.frameMs = frameMs;
     const canvas = document.getElementById('screen');
     canvas.width = width;
     canvas.height = height;
     page.canvas = canvas;
     page.context = canvas.getContext('2d', {alpha: false});
-    page.image = page.context.createImageData(width, height);
+    page.kinds = {keyDown, keyUp, buttonDown, buttonUp};
+    Module.canvasSent = page.sent;
 
     const push = (event) => {
       page.input.push(event);
@@ -22,6 +36,14 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     };
+    // A key pressed and let go, for the page's controls and the canvas's taps.
+    const pressKey = (key, code) => {
+      if (page.ended) return;
+      push({kind: keyDown, key, code});
+      push({kind: keyUp, key, code});
+    };
+    Module.pressKey = pressKey;
+
     // Reload, full screen, the browser's tools and its Ctrl and Meta shortcuts stay the
     // browser's; every other key (Ctrl alone too, as on the desktop) is the show's, and does
     // nothing else on the page (no scrolling on Space, no menu on Alt).
@@ -31,28 +53,111 @@ mergeInto(LibraryManager.library, {
     const onKey = (down) => (e) => {
       if (page.ended || browserKeeps(e)) return;
       e.preventDefault();
-      push({kind: down ? 0 : 1, key: e.key, code: e.code, repeat: e.repeat, alt: e.altKey});
+      push({kind: down ? keyDown : keyUp, key: e.key, code: e.code, repeat: e.repeat,
+            alt: e.altKey});
     };
     window.addEventListener('keydown', onKey(true));
     window.addEventListener('keyup', onKey(false));
-    // Clicks in screen pixels, whatever size the canvas is shown at.
-    const onButton = (down) => (e) => {
-      if (page.ended || e.button !== 0) return;
+
+    // The pointer on the picture. While a box is open it is the box's mouse, in screen pixels
+    // whatever size the canvas is shown at. Otherwise a tap or a click is a key press (the next
+    // screen), and a long press is ESC; a press that wanders off is neither.
+    const kLongPressMs = 600;
+    const kWanderPx = 24;
+    let press = null;
+    const button = (kind, e) => {
       const r = canvas.getBoundingClientRect();
-      push({kind: down ? 2 : 3,
-            x: Math.floor((e.clientX - r.left) * width / r.width),
+      push({kind, x: Math.floor((e.clientX - r.left) * width / r.width),
             y: Math.floor((e.clientY - r.top) * height / r.height)});
     };
-    canvas.addEventListener('mousedown', onButton(true));
-    canvas.addEventListener('mouseup', onButton(false));
+    const forget = () => {
+      if (press && press.timer !== null) clearTimeout(press.timer);
+      press = null;
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      if (page.ended || !e.isPrimary || e.button !== 0) return;
+      forget();
+      canvas.setPointerCapture(e.pointerId);
+      if (page.boxOpen) {
+        press = {box: true, timer: null};
+        button(buttonDown, e);
+        return;
+      }
+      press = {box: false, x: e.clientX, y: e.clientY, timer: null};
+      press.timer = setTimeout(() => {
+        press = null;
+        pressKey('Escape', 'Escape');
+      }, kLongPressMs);
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (press && !press.box && Math.hypot(e.clientX - press.x, e.clientY - press.y) > kWanderPx)
+        forget();
+    });
+    canvas.addEventListener('pointerup', (e) => {
+      if (!press || !e.isPrimary) return;
+      if (press.box) button(buttonUp, e);
+      else pressKey(' ', 'Space');
+      forget();
+    });
+    canvas.addEventListener('pointercancel', forget);
+    // Nor a click after a touch: the show may have ended under the finger, and the page's
+    // buttons are there now.
+    canvas.addEventListener('touchend', (e) => e.preventDefault(), {passive: false});
+    // No menu, no picture to save, on a long press.
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   },
 
-  // `rgba` holds width x height pixels in the canvas's byte order.
-  velloran_page_present__deps: ['$velloranPage'],
-  velloran_page_present: function (rgba, width, height) {
+  // The waiting rows to the canvas.
+  $velloranPageSend__deps: ['$velloranPage'],
+  $velloranPageSend: function () {
     const page = velloranPage;
-    page.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    page.context.putImageData(page.image, 0, 0);
+    page.sendTimer = null;
+    const rgba = page.pending.rgba, width = page.pending.width, rects = page.pending.rects;
+    page.pending = null;
+    for (const rect of rects) {
+      const left = rect[0], top = rect[1], right = rect[2], bottom = rect[3];
+      const rows = new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4,
+                                         (bottom - top) * width * 4);
+      page.context.putImageData(new ImageData(rows, width, bottom - top), 0, top,
+                                left, 0, right - left, bottom - top);
+      page.sent.pixels += (right - left) * (bottom - top);
+    }
+    page.lastSent = performance.now();
+    page.sent.pictures += 1;
+    if (page.onSent) {
+      const told = page.onSent;
+      page.onSent = null;
+      told();
+    }
+  },
+
+  $velloranPageMsUntilFree__deps: ['$velloranPage'],
+  $velloranPageMsUntilFree: function () {
+    const page = velloranPage;
+    return Math.max(0, Math.ceil(page.lastSent + page.frameMs - performance.now()));
+  },
+
+  // `count` rectangles (left, top, right, bottom: four ints each, at `rects`) of `rgba` (width
+  // pixels a row, the canvas's byte order) changed after `passes` passes: the canvas gets them
+  // now, or once frameMs have passed since its last picture, together with what changes
+  // meanwhile. `rgba` keeps the pixels until then.
+  velloran_page_present__deps: ['$velloranPage', '$velloranPageSend', '$velloranPageMsUntilFree'],
+  velloran_page_present: function (rgba, width, rects, count, passes) {
+    const page = velloranPage;
+    page.sent.passes = passes;
+    if (!page.pending) page.pending = {rgba, width, rects: []};
+    for (let i = 0, at = rects >> 2; i < count; ++i, at += 4)
+      page.pending.rects.push([HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]]);
+    if (page.sendTimer !== null) return;
+    const wait = velloranPageMsUntilFree();
+    if (wait === 0) velloranPageSend();
+    else page.sendTimer = setTimeout(velloranPageSend, wait);
+  },
+
+  // Milliseconds until a picture presented goes to the canvas at once (0: now).
+  velloran_page_ms_until_frame__deps: ['$velloranPageMsUntilFree'],
+  velloran_page_ms_until_frame: function () {
+    return velloranPageMsUntilFree();
   },
 
   // The oldest input event into `fields` (kind, repeat, alt, x, y) and its key's names;
@@ -96,7 +201,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Gives the page back to the browser until its next display frame.
+  // Gives the page back to the browser until its next display frame, input or not.
   velloran_page_next_frame: function () {
     Asyncify.handleSleep((wakeUp) => requestAnimationFrame(() => wakeUp()));
   },
@@ -132,10 +237,30 @@ mergeInto(LibraryManager.library, {
     link.href = canvas.toDataURL('image/png');
   },
 
-  // How long after the page was asked for its first box was on the screen (the greeting), for
-  // the tests and for anyone curious: performance.now() counts from the navigation.
-  velloran_page_box_shown: function () {
-    if (Module.firstBoxMs === undefined) Module.firstBoxMs = performance.now();
+  // A box opened (its caption and text) or closed. Module.firstBoxMs: how long after the
+  // navigation began the first box was on the screen (the greeting), for the tests and for
+  // anyone curious.
+  velloran_page_box__deps: ['$velloranPage'],
+  velloran_page_box: function (open, caption, text) {
+    velloranPage.boxOpen = open !== 0;
+    if (open && Module.firstBoxMs === undefined) Module.firstBoxMs = performance.now();
+    if (Module.onBox) Module.onBox(open !== 0, UTF8ToString(caption), UTF8ToString(text));
+  },
+
+  // The program has read `count` key presses that move the show on.
+  velloran_page_keys_taken: function (count) {
+    if (Module.onKeysTaken) Module.onKeysTaken(count);
+  },
+
+  // The run holds its picture after `passes` passes: said once the canvas has it.
+  velloran_page_held__deps: ['$velloranPage'],
+  velloran_page_held: function (passes) {
+    const said = () => {
+      document.body.dataset.held = String(passes);
+      if (Module.onHeld) Module.onHeld(passes);
+    };
+    if (velloranPage.pending) velloranPage.onSent = said;
+    else said();
   },
 
   velloran_page_say: function (text) {
