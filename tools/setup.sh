@@ -10,7 +10,7 @@
 #                              that run or test made, brought up to date; on a fresh clone it
 #                              installs what is missing and builds it in build-run/ first
 #   bash tools/setup.sh web    installs what is missing, builds the page and serves it on
-#                              http://127.0.0.1:8000/
+#                              http://127.0.0.1:8000/, compressed where the browser takes it
 set -euo pipefail
 
 mode=${1:-}
@@ -115,7 +115,8 @@ case "$mode" in
         install_missing "${web_packages[@]}"
         build_web
         echo "setup: Velloran is at http://127.0.0.1:8000/ (this machine only; Ctrl+C stops it)"
-        exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$top/build-web/web"
+        # Each file compressed where the browser takes it (the .br and .gz the build wrote).
+        exec python3 "$top/tools/serve_page.py" --port 8000 --bind 127.0.0.1 "$top/build-web/web"
         ;;
     *)
         echo "usage: bash tools/setup.sh run|test|deb|web, or bash tools/setup.sh frames ARGS..." >&2

@@ -247,7 +247,7 @@ async function middleOf(page, id) {
 }
 const shown = (page, id) => page.evaluate(`(() => {
   const e = document.getElementById('${id}');
-  return !e.hidden && !e.classList.contains('faded') && getComputedStyle(e).display !== 'none';
+  return !!e && !e.hidden && !e.classList.contains('faded') && getComputedStyle(e).display !== 'none';
 })()`);
 // The passes run since the greeting, as the canvas's last picture had them.
 const passes = (page) => page.evaluate('Module.canvasSent.passes');
