@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"-display", ":0."}, "--display wants an X display name such as :0 or host:0.1, not ':0.'"},
         Refused{{"--fit", "--window"}, "--fit and --window exclude each other"},
         Refused{{"--window", "--paced", "--fit"}, "--window and --fit exclude each other"},
+        // Before --help, as before anything (found by the fuzz target: the help came instead).
+        Refused{{"-fit", "-window", "-help"}, "--fit and --window exclude each other"},
         // The first fault is the one named.
         Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"}));
 

@@ -146,11 +146,12 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
         else
             applyOption(line.options, g);
     }
+    // What comes before --help or --version is read as it stands: two places are refused.
+    if (!onePlacement(*given, why)) return std::nullopt;
     if (!given->empty() && given->back().row->endsLine) {
         line.action = given->back().row->id == Help ? CommandLine::Action::Help : CommandLine::Action::Version;
         return line;
     }
-    if (!onePlacement(*given, why)) return std::nullopt;
     const ShowOptions& o = line.options;
     if (!o.unattended() && (o.cycleSeconds || o.firstScreen)) {
         why = std::string(o.cycleSeconds ? "--cycle" : "--screen") + " goes with --root or --window-id";
