@@ -18,10 +18,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-randr0-dev
                 libxcb-xinerama0-dev libpng-dev googletest libgtest-dev libbenchmark-dev libcairo2-dev
-                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev help2man)
+                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev)
 run_packages=()
 test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
-               desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils
+               desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils man-db
                dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi
                clang libclang-rt-14-dev llvm-14)
 deb_packages=(build-essential debhelper dpkg-dev lintian)

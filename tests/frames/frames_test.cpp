@@ -357,7 +357,7 @@ TEST_F(Frames, InstallPutsBinariesDesktopEntryManualPagesAndIconsFromResource102
                 categories->find("Amusement;") != std::string::npos)
         << *categories;
 
-    // The manual pages, made from the programs' --help.
+    // The manual pages, with the options.
     for (const char* page : {"share/man/man6/velloran.6", "share/man/man1/velloran-frames.1"}) {
         const std::string text = slurp(dir / page);
         EXPECT_NE(text.find(".TH VELLORAN"), std::string::npos) << page;
