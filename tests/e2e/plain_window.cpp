@@ -5,7 +5,8 @@
 //   resize W H   resizes the window
 //   destroy      destroys the window (the connection stays open until end of input)
 // End of input closes the connection, which destroys the window if it is still there.
-//   velloran_plain_window WIDTHxHEIGHT
+// With input-only the window is an InputOnly one, which takes input but cannot be drawn into.
+//   velloran_plain_window WIDTHxHEIGHT [input-only]
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -16,9 +17,10 @@ int main(int argc, char** argv)
     unsigned width = 0;
     unsigned height = 0;
     char tail = 0;
-    if (argc != 2 || std::sscanf(argv[1], "%ux%u%c", &width, &height, &tail) != 2 || width == 0 ||
-        height == 0) {
-        std::fprintf(stderr, "usage: velloran_plain_window WIDTHxHEIGHT\n");
+    const bool inputOnly = argc == 3 && std::strcmp(argv[2], "input-only") == 0;
+    if (argc != 2 + (inputOnly ? 1 : 0) || std::sscanf(argv[1], "%ux%u%c", &width, &height, &tail) != 2 ||
+        width == 0 || height == 0) {
+        std::fprintf(stderr, "usage: velloran_plain_window WIDTHxHEIGHT [input-only]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -30,9 +32,11 @@ int main(int argc, char** argv)
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0x808080;  // the grey that shows where nothing was drawn
     attributes.override_redirect = True;     // placed where asked, with or without a manager
-    const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
-                                        CopyFromParent, InputOutput, CopyFromParent,
-                                        CWBackPixel | CWOverrideRedirect, &attributes);
+    // An InputOnly window has no depth and no background.
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), 0, 0, width, height, 0, inputOnly ? 0 : CopyFromParent,
+        inputOnly ? InputOnly : InputOutput, CopyFromParent,
+        CWOverrideRedirect | (inputOnly ? 0 : CWBackPixel), &attributes);
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
     for (XEvent event{}; event.type != MapNotify;) XNextEvent(display, &event);

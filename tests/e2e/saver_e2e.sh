@@ -17,6 +17,10 @@
 #                  process that the show started is left once it has ended
 #   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
+#   window-gone    (PLAIN_WINDOW) --window-id on a window destroyed while the show draws, 20
+#                  times at different moments: status 0 and nothing said, every time
+#   input-only     (PLAIN_WINDOW) --window-id of an InputOnly window: status 1, one line saying
+#                  that it cannot be drawn into
 #   window-160     (PLAIN_WINDOW) the same on a 160x120 window, with --root before --window-id as
 #                  in the settings dialog's preview; SIGTERM during the mosaic's
 #                  second of sleep: ended by SIGTERM (status 143) at once, the window left
@@ -60,9 +64,9 @@ source "$(dirname "$0")/e2e_common.sh"
 # --- the plain window, a coprocess that takes commands ---
 
 window_id=
-open_window() {  # open_window WIDTHxHEIGHT
+open_window() {  # open_window WIDTHxHEIGHT [input-only]
     [[ -x $extra ]] || { log "skipped: no window helper"; exit 77; }
-    coproc plain_window { exec "$extra" "$1" 2>"$work/window.log"; }
+    coproc plain_window { exec "$extra" "$@" 2>"$work/window.log"; }
     read -r -t 10 window_id <&"${plain_window[0]}" || fail "the plain window did not open"
 }
 window_command() {  # window_command resize W H | destroy
@@ -74,6 +78,7 @@ close_window() {
         local input=${plain_window[1]}
         exec {input}>&-
         wait "$plain_window_PID" 2>/dev/null
+        plain_window_PID=
     fi
 }
 window_viewable() { xwininfo -id "$window_id" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -373,6 +378,37 @@ window-640)
     ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after its window went"
     [[ $status == 0 ]] || fail "exit status $status after the window went"
     expect_quiet "window destroyed"
+    ;;
+window-gone)
+    # The window destroyed by its owner at any moment of the drawing: over a short while of
+    # the first screen's fast passes, which keep requests to the window on their way.
+    start_xvfb 800x600
+    runs=20
+    for ((run = 1; run <= runs; run++)); do
+        open_window 320x240
+        start_app --window-id "$window_id" --cycle 0
+        drawn() { screenshot "$work/now.png" && [[ $(pixel "$work/now.png" 160 120) != 128,128,128 ]]; }
+        wait_for 10 drawn || fail "run $run: the show does not draw into the window"
+        sleep "0.0$((run % 10))"  # a moment of the drawing that differs from run to run
+        start=$(now_ms)
+        window_command destroy
+        await_exit 3 "$start" "run $run: window destroyed"
+        [[ $status == 0 ]] || fail "run $run: exit status $status after the window went: $(cat "$work/stderr")"
+        expect_quiet "run $run: window destroyed"
+        close_window
+    done
+    figure "runs that ended quietly with 0: $runs"
+    ;;
+input-only)
+    start_xvfb 800x600
+    open_window 320x240 input-only
+    start=$(now_ms)
+    start_app --window-id "$window_id"
+    await_exit 5 "$start" "an InputOnly window"
+    [[ $status == 1 ]] || fail "exit status $status, wanted 1"
+    [[ $(wc -l <"$work/stderr") == 1 ]] || fail "stderr is not one line: $(cat "$work/stderr")"
+    grep -q "^velloran: .*$window_id.*cannot be drawn into" "$work/stderr" ||
+        fail "stderr does not say the window cannot be drawn into: $(cat "$work/stderr")"
     ;;
 window-160)
     start_xvfb 800x600

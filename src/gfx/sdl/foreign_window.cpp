@@ -4,7 +4,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -14,31 +13,16 @@
 #include <unistd.h>
 
 #include "gfx/sdl/window_id.h"
+#include "gfx/sdl/x_errors.h"
 #include "gfx/system/ending_signals.h"
 
 namespace gfx::sdl {
 namespace {
 
-// Xlib's handlers belong to the process, and so does what they watch.
-std::atomic<unsigned long> g_target{0};
-std::atomic<bool> g_gone{false};
+// The adopted window, and whether the server has said that it was destroyed.
+unsigned long g_target = 0;
+bool g_destroyed = false;
 ::Display* g_connection = nullptr;  // SDL's, which draws into the window
-XErrorHandler g_otherErrors = nullptr;
-
-// Drawing into a window that its owner has just destroyed fails with BadWindow or BadDrawable;
-// that is how such a window ends, not a fault. Every other error goes where it went before.
-int onXError(::Display* display, XErrorEvent* error)
-{
-    if (error->resourceid == g_target.load() &&
-        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
-        g_gone = true;
-        return 0;
-    }
-    return g_otherErrors ? g_otherErrors(display, error) : 0;
-}
-
-// The server went away, and with it the daemon and the session it was saving: nothing to say.
-int onServerLost(::Display* /*display*/) { ::_exit(0); }
 
 // Nothing of the daemon's window is ours to tidy, and the server frees what the connection had.
 extern "C" void endNow(int sig) { endBySignal(sig); }
@@ -50,14 +34,24 @@ std::string hex(unsigned long id)
     return text;
 }
 
-bool windowExists(unsigned long id)
+// Whether the window is there and can be drawn into, with the reason when not. Asked on a
+// connection of our own: SDL would take the attributes of a window that is not there for real
+// ones, and an InputOnly window would fail at its first drawing with an X error.
+bool drawable(unsigned long id, std::string& whyNot)
 {
     ::Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
     XWindowAttributes attributes{};
-    const bool there = XGetWindowAttributes(display, id, &attributes) != 0;
-    XCloseDisplay(display);
-    return there;
+    const bool there = display && XGetWindowAttributes(display, id, &attributes) != 0;
+    if (display) XCloseDisplay(display);
+    if (!there) {
+        whyNot = "no window " + hex(id) + " on the display";
+        return false;
+    }
+    if (attributes.c_class == InputOnly) {
+        whyNot = "window " + hex(id) + " cannot be drawn into: it is an InputOnly window";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -81,32 +75,27 @@ std::optional<unsigned long> rootTarget(std::string& whyNot)
 
 SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot)
 {
-    static const XErrorHandler before = XSetErrorHandler(onXError);
-    g_otherErrors = before;
-    XSetIOErrorHandler(onServerLost);
+    // From here an error about the window says that it has gone, the check's answer included.
+    expectEndOf(id);
     g_target = id;
-    g_gone = false;
-
-    // SDL would take the attributes of a window that is not there for real ones, so ask first,
-    // on a connection of our own; the answer is an error that onXError keeps to itself.
-    if (!windowExists(id)) {
-        whyNot = "no window " + hex(id) + " on the display";
+    g_destroyed = false;
+    const auto refuse = []() -> SDL_Window* {
+        expectEndOf(0);
         g_target = 0;
         return nullptr;
-    }
+    };
+    if (!drawable(id, whyNot)) return refuse();
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (!window) {
         whyNot = "cannot draw into window " + hex(id) + " (" + SDL_GetError() + ")";
-        g_target = 0;
-        return nullptr;
+        return refuse();
     }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         whyNot = "window " + hex(id) + " is not an X window SDL can draw into";
         SDL_DestroyWindow(window);
-        g_target = 0;
-        return nullptr;
+        return refuse();
     }
     // Size changes reach SDL, which then draws at the new size; the end comes as a raw X event.
     // The owner's own selection on the window is the owner's: this adds the program's.
@@ -126,9 +115,9 @@ bool foreignWindowGone(const SDL_Event* event)
     if (event && event->type == SDL_SYSWMEVENT && event->syswm.msg &&
         event->syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& x = event->syswm.msg->msg.x11.event;
-        if (x.type == DestroyNotify && x.xdestroywindow.window == g_target.load()) g_gone = true;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == g_target) g_destroyed = true;
     }
-    return g_gone.load();
+    return g_destroyed || windowGone();
 }
 
 bool awaitForeignWindowEvent(std::uint32_t ms)

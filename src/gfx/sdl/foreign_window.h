@@ -1,8 +1,8 @@
 // Drawing into an X window that is not the program's: the screen-saver daemon's, its settings
 // dialog's preview, the root window. SDL makes its window from the X window but, for a window it
 // did not create, hears of neither its size changes nor its end; this part of the SDL display
-// does both, and keeps the window's end (and the server's) from ending the program with Xlib's
-// complaints. Only the SDL display includes this header.
+// does both (the X errors that say the window has gone are told apart in x_errors.h). Only the
+// SDL display includes this header.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ namespace gfx::sdl {
 [[nodiscard]] std::optional<unsigned long> rootTarget(std::string& whyNot);
 
 // Makes the SDL window for X window `id` (SDL_Init done) and follows it from then on. nullptr,
-// with the reason, when there is no such window. One foreign window a process.
+// with the reason, when there is no such window or it cannot be drawn into (InputOnly). One
+// foreign window a process.
 [[nodiscard]] SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot);
 
 // The adopted window was destroyed: an X error about it has come back, or `event` (when given)

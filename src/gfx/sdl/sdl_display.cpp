@@ -101,7 +101,11 @@ private:
     void passOn(const InputEvent& event) override { queue_.push_back(event); }
     // The input an SDL event stands for, in the program's screen pixels; an expose repaints.
     std::optional<InputEvent> translate(const SDL_Event& event);
+    // The foreign window's owner has destroyed it (as `event`, or an X error, says): once, a
+    // close request, and the show is over as after a window-manager close.
+    std::optional<InputEvent> closeOnceWindowGone(const SDL_Event* event = nullptr);
 
+    std::optional<sdl::XErrorHandling> xErrors_;  // from before SDL's video until after SDL_Quit
     bool initialised_ = false;
     int xScreen_ = 0;  // the X screen of the window
     Placement placement_ = Placement::Desktop;
@@ -293,6 +297,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
         whyNot = "cannot draw into an X window: DISPLAY is not set";
         return false;
     }
+    if (x) xErrors_.emplace(foreign_);
     const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
     const int initErrno = errno;
     if (x) x->connection.reset();
@@ -319,7 +324,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     }
     const std::string displayName = name == "x11" && x ? x->display : std::string("Wayland");
     const bool onX = name == "x11" && x;
-    if (name == "x11") sdl::reportLostConnectionInOneLine();
+    if (xErrors_) xErrors_->takeBack();
     auto fail = [&](std::string_view what) {
         whyNot = "cannot open the display " + displayName + ": " + std::string(what) + ": " +
                  sdlError();
@@ -422,11 +427,14 @@ void SdlDisplay::pump()
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(event);
-    if (foreign_ && !closeAsked_ && sdl::foreignWindowGone()) {
-        // Its owner destroyed the window: the show is over, as after a close request.
-        closeAsked_ = true;
-        queue_.push_back(InputEvent{.kind = InputKind::Close});
-    }
+    if (const auto close = closeOnceWindowGone()) queue_.push_back(*close);
+}
+
+std::optional<InputEvent> SdlDisplay::closeOnceWindowGone(const SDL_Event* event)
+{
+    if (!foreign_ || closeAsked_ || !sdl::foreignWindowGone(event)) return std::nullopt;
+    closeAsked_ = true;
+    return InputEvent{.kind = InputKind::Close};
 }
 
 std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
@@ -509,11 +517,7 @@ InputEvent SdlDisplay::nextBoxEvent()
         SDL_Event event;
         // A bounded wait, so that nothing but an event decides how long the box stays.
         if (SDL_WaitEventTimeout(&event, 250) != 1) continue;
-        if (foreign_ && !closeAsked_ && sdl::foreignWindowGone(&event)) {
-            // The owner destroyed the window: as a close request.
-            closeAsked_ = true;
-            return InputEvent{.kind = InputKind::Close};
-        }
+        if (const auto close = closeOnceWindowGone(&event)) return *close;
         if (const auto input = translate(event)) return *input;
     }
 }
