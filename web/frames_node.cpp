@@ -1,16 +1,15 @@
 // velloran-frames of the WebAssembly build, run under node: the same run of the program on the
 // headless display as the native tool's, its screen written as PNG, so that the two builds'
 // pictures can be compared pixel for pixel.
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "options.h"
 #include "program_shot.h"
 
 namespace {
@@ -21,56 +20,21 @@ void complain(const std::string& what)
 }
 
 constexpr const char kUsage[] =
-    "usage: node --no-experimental-fetch velloran-frames.js [--screen N] [--passes P] [--seed S]\n"
-    "       --out FILE.png\n"
-    "       node --no-experimental-fetch velloran-frames.js --greeting [--seed S] --out FILE.png\n"
-    "Screen N (0-7) after P idle passes, or the greeting box over its screen, time() being S,\n"
-    "as the native velloran-frames makes it.\n";
+    "Usage: node --no-experimental-fetch velloran-frames.js [--screen N] [--passes P] [--seed S]\n"
+    "         [--size WxH] --out FILE.png\n"
+    "  or:  node --no-experimental-fetch velloran-frames.js --greeting [--seed S] --out FILE.png\n"
+    "Screen N after P idle passes, or the greeting box over its screen, time() being S, as the\n"
+    "native velloran-frames makes it; its options are read as the native tool reads them.\n";
 
-struct Options {
-    frames::ShotPlan plan;
-    std::string out;
-};
-
-template <typename T>
-bool parseNumber(std::string_view text, T& value)
+// The native tool's options, of which this build makes the single pictures.
+std::optional<frames::Options> parseOptions(const std::vector<std::string>& args, std::string& why)
 {
-    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-// The native tool's single-screen options, each but --greeting followed by its value.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& why)
-{
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--greeting") {
-            o.plan.greeting = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            why = name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (name == "--screen") ok = parseNumber(value, o.plan.screen) && o.plan.screen <= 7;
-        else if (name == "--passes") ok = parseNumber(value, o.plan.passes);
-        else if (name == "--seed") ok = parseNumber(value, o.plan.seed);
-        else if (name == "--out") o.out = value;
-        else {
-            why = "unknown option '" + name + "'";
-            return std::nullopt;
-        }
-        if (!ok) {
-            why = "bad value '" + value + "' for " + name;
-            return std::nullopt;
-        }
-    }
-    if (o.out.empty()) {
-        why = "missing --out FILE.png";
+    std::optional<frames::Options> o = frames::parseOptions(args, why);
+    if (!o) return o;
+    using Mode = frames::Options::Mode;
+    if (o->mode == Mode::Help) return o;
+    if (o->mode != Mode::Shot || o->paced || o->desktop || o->out == "-") {
+        why = "this build makes only single pictures into a file (--help says which)";
         return std::nullopt;
     }
     return o;
@@ -96,21 +60,26 @@ std::vector<unsigned char> rgbOf(const gfx::Surface& screen)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     std::string why;
     const auto options = parseOptions(args, why);
     if (!options) {
         complain(why);
         return 2;
     }
+    if (options->mode == frames::Options::Mode::Help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const frames::ShotPlan plan{.screen = options->screen,
+                                .passes = options->passes,
+                                .seed = options->seed,
+                                .size = options->size,
+                                .greeting = options->greeting};
     std::vector<unsigned char> rgb;
     gfx::Size size{};
     bool taken = false;
     const int status = frames::runProgram(
-        options->plan,
+        plan,
         [&](const gfx::Surface& screen) {
             if (!rgb.empty()) return;
             rgb = rgbOf(screen);
