@@ -1,14 +1,20 @@
 // The paced show on the real screen, as `velloran --fit --paced` runs it: for each screen, over
 // a few seconds of wall time, its idle passes a second, the presents asked for and those that
-// sent pixels, and the processor time of the whole process. One benchmark iteration is one such
-// run; the greeting is answered at once. Run by tools/pace_bench.sh on an 800x600 and a
+// sent pixels, and the processor time of the whole process and of the X server (whose process
+// id VELLORAN_XSERVER_PID names, when given). One benchmark iteration is one such run; the
+// greeting is answered at once. Run by tools/pace_bench.sh on an 800x600 and a
 // 1920x1080 Xvfb, or by hand:
 //   Xvfb :91 -screen 0 1920x1080x24 -nolisten tcp &  DISPLAY=:91 build/bench/velloran_pace_bench
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <deque>
 #include <memory>
 #include <string>
@@ -28,11 +34,30 @@ double processorSeconds()
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
+// Processor seconds of another process (the X server) from /proc; 0 when it cannot be read.
+double processorSecondsOf(const char* pid)
+{
+    if (!pid || !*pid) return 0;
+    std::ifstream in(std::string("/proc/") + pid + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) ticks += std::strtod(field.c_str(), nullptr);
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 struct Reading {
     Clock::time_point when;
     std::uint64_t passes = 0;
     gfx::SdlPresentStats presents;
     double cpu = 0;
+    double serverCpu = 0;
 };
 
 // The SDL display with the greeting answered, `screen` keys pressed after it; readings taken
@@ -85,7 +110,8 @@ public:
     gfx::Clock& clock() override { return real_.clock(); }
 
 private:
-    [[nodiscard]] Reading read() const { return {Clock::now(), passes_, stats_, processorSeconds()}; }
+    [[nodiscard]] Reading read() const { return {Clock::now(), passes_, stats_, processorSeconds(),
+                                             processorSecondsOf(std::getenv("VELLORAN_XSERVER_PID"))}; }
     void check()
     {
         if (!answered_ || done_) return;
@@ -151,6 +177,7 @@ void BM_PacedScreen(benchmark::State& state)
         state.counters["presents_per_s"] = static_cast<double>(run.to.presents.presents - run.from.presents.presents) / seconds;
         state.counters["sent_per_s"] = static_cast<double>(run.to.presents.sent - run.from.presents.sent) / seconds;
         state.counters["cpu_percent"] = 100 * (run.to.cpu - run.from.cpu) / seconds;
+        state.counters["xserver_cpu_percent"] = 100 * (run.to.serverCpu - run.from.serverCpu) / seconds;
     }
 }
 BENCHMARK(BM_PacedScreen)->DenseRange(0, 7)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,7 +1,8 @@
 // The whole program on the real screen: idle passes per second of each screen through the
-// real message loop, with presents paced by the SDL display (compare the same screens on the
-// headless display in velloran_screens_bench). One benchmark iteration is one idle pass. The
-// greeting is answered at once instead of being shown. Needs an X server:
+// real message loop, with presents paced by the SDL display, and beside them the same loop on
+// the headless display (what the SDL display's own costs are measured against: its clock
+// reads, event pumping and presents). One benchmark iteration is one idle pass. The greeting
+// is answered at once instead of being shown. Needs an X server:
 //   Xvfb :91 -screen 0 800x600x24 -nolisten tcp &  DISPLAY=:91 build/bench/velloran_sdl_loop_bench
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,12 @@
 #include <string>
 
 #include "app/screenapp.h"
+#include "gfx/headless/headless_display.h"
 #include "gfx/sdl/sdl_display.h"
 
 namespace {
 
-// The SDL display with the greeting answered, `screen` keys pressed after it, and the
+// A display with the greeting answered, `screen` keys pressed after it, and the
 // benchmark's state stepped on every idle pass from the first drawn one; ESC when it is done.
 class BenchDisplay final : public gfx::Display {
 public:
@@ -71,6 +73,16 @@ private:
     int warmUp_ = 3;  // the passes that deliver the keys and clear
 };
 
+void runProgram(benchmark::State& state, gfx::Display& real)
+{
+    BenchDisplay display(real, state, static_cast<int>(state.range(0)));
+    gfx::installDisplay(&display);
+    AfxWinMain();
+    gfx::installDisplay(nullptr);
+    state.counters["passes_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_ProgramOnSdl(benchmark::State& state)
 {
     static std::string whyNot;
@@ -79,14 +91,17 @@ void BM_ProgramOnSdl(benchmark::State& state)
         state.SkipWithError(("cannot open the display: " + whyNot).c_str());
         return;
     }
-    BenchDisplay display(*real, state, static_cast<int>(state.range(0)));
-    gfx::installDisplay(&display);
-    AfxWinMain();
-    gfx::installDisplay(nullptr);
-    state.counters["passes_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    runProgram(state, *real);
 }
 // Screen 7 sleeps a second per step; screen 5 10 ms per step.
 BENCHMARK(BM_ProgramOnSdl)->DenseRange(0, 6)->MinTime(1.0)->UseRealTime();
+
+// The same passes on the headless display: the loop and the program without a real screen.
+void BM_ProgramOnHeadless(benchmark::State& state)
+{
+    gfx::HeadlessDisplay real({800, 600});
+    runProgram(state, real);
+}
+BENCHMARK(BM_ProgramOnHeadless)->DenseRange(0, 1)->MinTime(1.0)->UseRealTime();
 
 }  // namespace

@@ -67,87 +67,61 @@ std::string ns(double v)
     return buf;
 }
 
+// One figure of the table: our time against an anchor measured in the same run, as a ratio
+// (ours / anchor, or anchor / ours where `faster`), held to its goal.
+struct Goal {
+    const char* figure;
+    const char* ours;
+    const char* anchor;
+    const char* anchorName;
+    bool faster;   // the goal is a speed-up over the anchor (anchor / ours >= goal)
+    double goal;   // otherwise ours / anchor <= goal
+};
+
+// The machines change speed from minute to minute, so each figure is a ratio to an anchor
+// that ran interleaved with it.
+constexpr Goal kGoals[] = {
+    {"screen 4 bubble step", "BM_BubblesStep", "BM_CairoBubbleStep", "cairo", true, 75},
+    {"screen 7 mosaic call, no sleep", "BM_MosaicCallWithoutItsSleep", "BM_CairoMosaic", "cairo", true, 12},
+    {"screen 6 ten-ball step", "BM_DrawTenBallsStep", "BM_CairoTenBalls", "cairo", true, 16},
+    {"screen 5 sprite step, no sleep", "BM_DrawSpritesStep", "BM_Memcpy800x600", "memcpy", false, 1.15},
+    {"screen 1 idle pass", "BM_OrbitsTableIdlePass", "BM_IdlePassNothingToDraw", "empty pass", false, 4},
+    {"screen 0 idle pass", "BM_OrbitsRadianIdlePass", "BM_OrbitsRadian36SinCos", "36 sin/cos", false, 0.30},
+    {"BitBlt of the whole screen", "BM_BitBltWholeScreen", "BM_Memcpy800x600", "memcpy", false, 1.0},
+};
+
 void printTable(const std::map<std::string, Figure>& f)
 {
-    auto get = [&](const char* name) -> std::optional<Figure> {
+    auto get = [&](const std::string& name) -> std::optional<Figure> {
         auto it = f.find(name);
         if (it == f.end()) return std::nullopt;
         return it->second;
     };
-    std::printf("\n%-44s %12s %-30s %12s  %s\n", "step", "ours", "reference", "ratio", "target");
-    auto row = [](const char* step, const std::string& ours, const std::string& ref,
-                  const std::string& ratio, const std::string& target, std::optional<bool> met) {
-        std::printf("%-44s %12s %-30s %12s  %s%s\n", step, ours.c_str(), ref.c_str(), ratio.c_str(),
-                    target.c_str(), !met ? "" : *met ? "  met" : "  MISSED");
-    };
-    auto x = [](double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2fx", v);
-        return std::string(buf);
-    };
-    const char* missing = "(not run)";
-
-    // Faster than cairo by at least `times`, and optionally within `limit` ns.
-    auto vsCairo = [&](const char* step, const char* ours, const char* cairo, double times,
-                       double limit) {
-        auto o = get(ours);
-        auto c = get(cairo);
-        if (!o || !c) return row(step, missing, "", "", "", std::nullopt);
-        // A step whose screen has not been written yet returns at once.
-        if (o->ns < 100) return row(step, "(draws nothing)", "cairo " + ns(c->ns), "", "", std::nullopt);
-        const double speedup = c->ns / o->ns;
-        std::string target = ">= " + x(times) + " faster";
-        bool met = speedup >= times;
-        if (limit > 0) {
-            target += ", <= " + ns(limit);
-            met = met && o->ns <= limit;
+    std::printf("\n%-32s %12s %-24s %10s  %s\n", "figure", "ours", "anchor (same run)", "ratio", "goal");
+    for (const Goal& g : kGoals) {
+        const auto o = get(g.ours);
+        const auto a = get(g.anchor);
+        if (!o || !a || o->ns <= 0 || a->ns <= 0) {
+            std::printf("%-32s %12s\n", g.figure, "(not run)");
+            continue;
         }
-        row(step, ns(o->ns), "cairo " + ns(c->ns), x(speedup) + " faster", target, met);
-    };
-    vsCairo("screen 4 DrawBubbles step", "BM_BubblesStep", "BM_CairoBubbleStep", 30, 1e6);
-    vsCairo("screen 6 DrawTenBalls step", "BM_DrawTenBallsStep", "BM_CairoTenBalls", 4, 0);
-    vsCairo("screen 7 DrawMosaic call, no sleep", "BM_MosaicCallWithoutItsSleep", "BM_CairoMosaic", 6, 0);
-
-    if (auto o = get("BM_DrawSpritesStep"), m = get("BM_Memcpy800x600"); o && m)
-        row("screen 5 DrawSprites step, no sleep", ns(o->ns), "memcpy " + ns(m->ns), x(o->ns / m->ns),
-            "<= 2.50x memcpy", o->ns <= 2.5 * m->ns);
-    else
-        row("screen 5 DrawSprites step, no sleep", missing, "", "", "", std::nullopt);
-
-    if (auto o = get("BM_HueSweepCallThatDraws"); o && o->counters["draws"] > 0.5) {
-        const double fill = o->counters["fill_ns"];
-        row("screen 3 DrawHueSweep call that draws", ns(o->ns), "32-bit fill " + ns(fill),
-            x(o->ns / fill), "<= 1.5x fill + 2 us", o->ns <= 1.5 * fill + 2000);
-    } else {
-        row("screen 3 DrawHueSweep call that draws", o ? "(draws nothing)" : missing, "", "", "",
-            std::nullopt);
+        const double ratio = g.faster ? a->ns / o->ns : o->ns / a->ns;
+        const bool met = g.faster ? ratio >= g.goal : ratio <= g.goal;
+        char goal[32];
+        std::snprintf(goal, sizeof goal, "%s %.2fx", g.faster ? ">=" : "<=", g.goal);
+        char r[32];
+        std::snprintf(r, sizeof r, "%.2fx", ratio);
+        const std::string anchor = std::string(g.anchorName) + " " + ns(a->ns);
+        std::printf("%-32s %12s %-24s %10s  %-9s %s\n", g.figure, ns(o->ns).c_str(), anchor.c_str(), r, goal,
+                    met ? "met" : "MISSED");
     }
-
-    if (auto o = get("BM_OrbitsTableIdlePass"))
-        row("screen 1 whole idle pass", ns(o->ns), "", "", "<= 150 ns", o->ns <= 150);
-    else
-        row("screen 1 whole idle pass", missing, "", "", "", std::nullopt);
-
-    if (auto o = get("BM_OrbitsRadianIdlePass"), s = get("BM_OrbitsRadian36SinCos"); o && s)
-        row("screen 0 whole idle pass", ns(o->ns), "36 sin/cos " + ns(s->ns),
-            (o->ns >= s->ns ? "+" + ns(o->ns - s->ns) : "-" + ns(s->ns - o->ns)),
-            "<= sin/cos + 150 ns", o->ns <= s->ns + 150);
-    else
-        row("screen 0 whole idle pass", missing, "", "", "", std::nullopt);
-
-    if (auto o = get("BM_BitBltWholeScreen"), m = get("BM_Memcpy800x600"); o && m)
-        row("BitBlt SRCCOPY of the whole screen", ns(o->ns), "memcpy " + ns(m->ns), x(o->ns / m->ns),
-            "<= 1.30x memcpy", o->ns <= 1.3 * m->ns);
-    else
-        row("BitBlt SRCCOPY of the whole screen", missing, "", "", "", std::nullopt);
 
     std::printf("\nwhole idle passes:");
     if (auto o = get("BM_IdlePassNothingToDraw")) std::printf("  nothing to draw %s", ns(o->ns).c_str());
     if (auto o = get("BM_OrbitsRadianIdlePass")) std::printf("  0: %s", ns(o->ns).c_str());
     if (auto o = get("BM_OrbitsTableIdlePass")) std::printf("  1: %s", ns(o->ns).c_str());
     for (int s = 2; s <= 7; ++s) {
-        const std::string name = "BM_WholePass/screen:" + std::to_string(s);
-        if (auto o = get(name.c_str())) std::printf("  %d: %s", s, ns(o->ns).c_str());
+        if (auto o = get("BM_WholePass/screen:" + std::to_string(s))) std::printf("  %d: %s", s, ns(o->ns).c_str());
     }
     std::printf("\n");
 }

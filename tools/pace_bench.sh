@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The paced show as `velloran --fit --paced` runs it, measured on an 800x600 and a 1920x1080
 # Xvfb: for each screen its idle passes a second (against the pace's table), the presents a
-# second that sent pixels, and the processor time of the show's process (the X server's own
-# work of copying the pixels is not in it); then what one present of a wholly changed picture
-# costs. Builds the Release benchmark in build-rel/ and prints the table.
+# second that sent pixels, the processor time of the show's process and, beside it, the X
+# server's (its work of taking the pixels in), held to the goals per size; then what one
+# present of a wholly changed picture costs. The show runs pinned to one core. Builds the
+# Release benchmark in build-rel/ and prints the table.
 #   bash tools/pace_bench.sh [WIDTHxHEIGHT...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,7 @@ command -v Xvfb >/dev/null || { echo "pace_bench: Xvfb is not installed (apt-get
 
 cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build-rel" --parallel --target velloran_pace_bench >/dev/null
+core=$(( $(nproc) > 2 ? 2 : 0 ))
 work=$(mktemp -d)
 xvfb=
 trap '[[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
@@ -21,7 +23,8 @@ for size in "${sizes[@]}"; do
     Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    DISPLAY=":$(head -n1 "$work/display")" "$top/build-rel/bench/velloran_pace_bench" \
+    DISPLAY=":$(head -n1 "$work/display")" VELLORAN_XSERVER_PID=$xvfb \
+        taskset -c "$core" "$top/build-rel/bench/velloran_pace_bench" \
         --benchmark_format=json >"$work/$size.json" 2>/dev/null
     kill "$xvfb"
     wait "$xvfb" 2>/dev/null || true
@@ -29,15 +32,24 @@ for size in "${sizes[@]}"; do
     : >"$work/display"
 done
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work" "${sizes[@]}" <<'PY'
 import json, sys
 work, sizes = sys.argv[1], sys.argv[2:]
 # Idle passes a second that --paced gives each screen; None: the screen's own sleeps pace it.
 table = [2000, 2000, 12750, None, 30, None, 80, None]
+# Goals, % of one core: the show alone, and the show with the X server; the small screen's
+# goals up to 800x600, the large one's above.
+def goals(size):
+    w, h = (int(v) for v in size.split("x"))
+    return (3, 5) if w * h <= 800 * 600 else (5, 10)
 print("velloran --fit --paced on Xvfb: per screen, idle passes a second (the pace's table),")
-print("presents a second that sent pixels, and the show's processor use (% of one core)\n")
-print(f"{'screen':>6}  " + "  ".join(f"{s + ' passes/s':>22} {'presents/s':>10} {'cpu %':>6}" for s in sizes))
+print("presents a second that sent pixels, and processor use in % of one core: the show's,")
+print("the X server's, and both (goals: show <= 3 and both <= 5 at 800x600, 5 and 10 above)\n")
+head = "  ".join(f"{s + ' passes/s':>22} {'sent/s':>6} {'show':>5} {'X':>5} {'both':>5}" for s in sizes)
+print(f"{'screen':>6}  {head}")
 runs = {s: json.load(open(f"{work}/{s}.json"))["benchmarks"] for s in sizes}
+missed = []
 for screen in range(8):
     cells = []
     for s in sizes:
@@ -45,8 +57,13 @@ for screen in range(8):
         want = table[screen]
         got = b.get("passes_per_s", 0)
         passes = f"{got:,.0f} ({want:,})" if want else f"{got:,.1f} (own)"
-        cells.append(f"{passes:>22} {b.get('sent_per_s', 0):>10.1f} {b.get('cpu_percent', 0):>6.1f}")
+        show, server = b.get("cpu_percent", 0), b.get("xserver_cpu_percent", 0)
+        show_goal, both_goal = goals(s)
+        if show > show_goal or show + server > both_goal:
+            missed.append(f"screen {screen} at {s}")
+        cells.append(f"{passes:>22} {b.get('sent_per_s', 0):>6.1f} {show:>5.1f} {server:>5.1f} {show + server:>5.1f}")
     print(f"{screen:>6}  " + "  ".join(cells))
+print("\ngoals " + ("met on every screen" if not missed else "MISSED: " + ", ".join(missed)))
 print()
 for s in sizes:
     b = next(b for b in runs[s] if b["name"].startswith("BM_ScaledPresent"))
