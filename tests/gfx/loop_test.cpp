@@ -243,4 +243,43 @@ TEST_F(LoopTest, AClientContextIsFreshAndCoversTheClientArea)
     EXPECT_EQ(s.at(799, 599), gfx::toPixel(RGB(255, 0, 0)));
 }
 
+// A window's context is kept for the next one once released: the old handle must be stale
+// all the same, and the next context must start from the defaults, not from what the last one
+// was left with.
+TEST_F(LoopTest, AReleasedClientContextIsStaleAndTheNextOneStartsFresh)
+{
+    HDC released = nullptr;
+    const std::size_t objectsBefore = gfx::liveObjectCount();
+    display.onPass(1, [&] {
+        CBrush brush(RGB(0, 0, 255));
+        {
+            CClientDC dc(app.wnd);
+            dc.SelectObject(&brush);
+            dc.SelectStockObject(NULL_PEN);
+            dc.SetBkColor(RGB(1, 2, 3));
+            dc.SetTextColor(RGB(4, 5, 6));
+            released = dc.m_hDC;
+        }
+        EXPECT_EQ(::SetPixel(released, 5, 5, RGB(255, 0, 0)), CLR_INVALID);
+        EXPECT_FALSE(::Rectangle(released, 0, 0, 800, 600));
+        EXPECT_EQ(::SelectObject(released, ::GetStockObject(BLACK_BRUSH)), nullptr);
+        EXPECT_EQ(::GetBkColor(released), CLR_INVALID);
+        EXPECT_FALSE(::ReleaseDC(app.wnd->GetSafeHwnd(), released));
+        // No longer selected anywhere: deleted at once.
+        EXPECT_TRUE(brush.DeleteObject());
+
+        CClientDC next(app.wnd);
+        EXPECT_NE(next.m_hDC, released);
+        EXPECT_EQ(next.GetBkColor(), RGB(255, 255, 255));
+        EXPECT_EQ(next.GetTextColor(), RGB(0, 0, 0));
+        next.Rectangle(0, 0, 800, 600);
+    });
+    display.keyAfterPass(1, VK_ESCAPE);
+    AfxWinMain();
+    const gfx::Surface& s = display.screen();
+    EXPECT_EQ(s.at(5, 5), 0x00FFFFFFu);
+    EXPECT_EQ(s.at(0, 0), 0u);
+    EXPECT_EQ(gfx::liveObjectCount(), objectsBefore);
+}
+
 }  // namespace

@@ -3,17 +3,14 @@
 namespace gfx {
 namespace {
 Display* g_display = nullptr;
-std::uint64_t g_generation = 0;
 }  // namespace
 
 void installDisplay(Display* display)
 {
     g_display = display;
-    ++g_generation;
+    ++detail::g_displayGeneration;
 }
 
 Display* currentDisplay() { return g_display; }
-
-std::uint64_t displayGeneration() { return g_generation; }
 
 }  // namespace gfx

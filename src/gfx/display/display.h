@@ -110,8 +110,12 @@ public:
 // one before the application starts; nothing is drawn or read without one.
 void installDisplay(Display* display);
 Display* currentDisplay();
+namespace detail {
+inline std::uint64_t g_displayGeneration = 0;
+}  // namespace detail
 // Moves on with every installDisplay, so that what was worked out for one display's screen
-// (a device context's target) is worked out again for the next.
-[[nodiscard]] std::uint64_t displayGeneration();
+// (a device context's target) is worked out again for the next. Inline: every drawing call
+// reads it.
+[[nodiscard]] inline std::uint64_t displayGeneration() { return detail::g_displayGeneration; }
 
 }  // namespace gfx

@@ -1,6 +1,7 @@
 #include "gfx/framework/dc.h"
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "gfx/framework/module.h"
@@ -18,20 +19,17 @@ struct TemporaryWrappers {
     };
     std::vector<std::unique_ptr<CGdiObject, Detaching>> bySlot;
 
-    static CGdiObject::Kind kindOf(HGDIOBJ h)
+    static CGdiObject::Kind kindOf(const gfx::GdiObject& o)
     {
-        const gfx::GdiObject* o = gfx::gdi().objects.lookup(h);
-        if (!o) return CGdiObject::Kind::Any;
-        if (std::holds_alternative<gfx::PenObject>(*o)) return CGdiObject::Kind::Pen;
-        if (std::holds_alternative<gfx::BrushObject>(*o)) return CGdiObject::Kind::Brush;
-        if (std::holds_alternative<gfx::BitmapObject>(*o)) return CGdiObject::Kind::Bitmap;
+        if (std::holds_alternative<gfx::PenObject>(o)) return CGdiObject::Kind::Pen;
+        if (std::holds_alternative<gfx::BrushObject>(o)) return CGdiObject::Kind::Brush;
+        if (std::holds_alternative<gfx::BitmapObject>(o)) return CGdiObject::Kind::Bitmap;
         return CGdiObject::Kind::Any;
     }
 
-    CGdiObject* get(HGDIOBJ h)
+    CGdiObject* get(HGDIOBJ h, CGdiObject::Kind kind)
     {
-        const CGdiObject::Kind kind = kindOf(h);
-        const std::size_t slot = gfx::gdi().objects.slotOf(h);
+        const std::size_t slot = gfx::ObjectTable::slotOf(h);
         if (bySlot.size() <= slot) bySlot.resize(slot + 1);
         auto& w = bySlot[slot];
         if (!w || w->m_kind != kind) {
@@ -46,16 +44,37 @@ struct TemporaryWrappers {
         return w.get();
     }
 
-    // The wrapper of the wanted kind for a handle: the attached one when it is of that kind,
-    // otherwise a temporary; null when the handle is of another kind.
-    template <class T>
-    static T* typed(HGDIOBJ h, CGdiObject::Kind kind)
+    // The wrapper of a handle, found with one look-up: the attached one when it is of the
+    // wanted kind (Any: of any kind), otherwise a temporary; null when the handle is invalid
+    // or of another kind.
+    static CGdiObject* of(HGDIOBJ h, CGdiObject::Kind kind)
     {
-        CGdiObject* o = CGdiObject::FromHandle(h);
-        if (!o) return nullptr;
-        if (o->m_kind == kind) return static_cast<T*>(o);
-        if (kindOf(h) != kind) return nullptr;
-        return static_cast<T*>(instance().get(h));
+        gfx::ObjectTable::Entry* e = gfx::gdi().objects.liveOrStock(h);
+        if (!e) return nullptr;
+        return of(h, *e, static_cast<CGdiObject*>(e->wrapper), kind);
+    }
+    // The same for a handle whose entry and attached wrapper are known.
+    static CGdiObject* of(HGDIOBJ h, const gfx::ObjectTable::Entry& e, CGdiObject* attached, CGdiObject::Kind kind)
+    {
+        if (attached && (kind == CGdiObject::Kind::Any || attached->m_kind == kind)) return attached;
+        const CGdiObject::Kind actual = kindOf(e.object);
+        if (kind != CGdiObject::Kind::Any && actual != kind) return nullptr;
+        return instance().get(h, actual);
+    }
+
+    // What CDC::SelectObject returns: the replaced object's wrapper of the wanted kind.
+    template <class T>
+    static T* replaced(HDC hdc, HGDIOBJ h)
+    {
+        constexpr CGdiObject::Kind kind = std::is_same_v<T, CPen>      ? CGdiObject::Kind::Pen
+                                          : std::is_same_v<T, CBrush>  ? CGdiObject::Kind::Brush
+                                          : std::is_same_v<T, CBitmap> ? CGdiObject::Kind::Bitmap
+                                                                       : CGdiObject::Kind::Any;
+        void* w = nullptr;
+        const HGDIOBJ previous = gfx::selectObject(hdc, h, w);
+        auto* attached = static_cast<CGdiObject*>(w);
+        if (attached && (kind == CGdiObject::Kind::Any || attached->m_kind == kind)) return static_cast<T*>(attached);
+        return static_cast<T*>(of(previous, kind));
     }
 
     static TemporaryWrappers& instance()
@@ -69,17 +88,19 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
-    if (!hObject || !gfx::gdi().objects.lookup(hObject)) return FALSE;
+    gfx::ObjectTable::Entry* e = gfx::gdi().objects.live(hObject);
+    if (!e) return FALSE;
     if (m_hObject) Detach();
     m_hObject = hObject;
-    gfx::gdi().objects.setWrapper(hObject, this);
+    e->wrapper = this;
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;
-    if (h && gfx::gdi().objects.wrapper(h) == this) gfx::gdi().objects.setWrapper(h, nullptr);
+    if (gfx::ObjectTable::Entry* e = h ? gfx::gdi().objects.find(h) : nullptr; e && e->wrapper == this)
+        e->wrapper = nullptr;
     m_hObject = nullptr;
     return h;
 }
@@ -95,12 +116,7 @@ int CGdiObject::GetObject(int nCount, LPVOID lpObject) const
     return ::GetObject(m_hObject, nCount, lpObject);
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
-{
-    if (!hObject || !gfx::gdi().objects.lookup(hObject)) return nullptr;
-    if (void* w = gfx::gdi().objects.wrapper(hObject)) return static_cast<CGdiObject*>(w);
-    return TemporaryWrappers::instance().get(hObject);
-}
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return TemporaryWrappers::of(hObject, Kind::Any); }
 
 
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
@@ -108,11 +124,11 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     return Attach(::CreatePen(nPenStyle, nWidth, crColor));
 }
 
-CPen* CPen::FromHandle(HPEN hPen) { return TemporaryWrappers::typed<CPen>(hPen, Kind::Pen); }
+CPen* CPen::FromHandle(HPEN hPen) { return static_cast<CPen*>(TemporaryWrappers::of(hPen, Kind::Pen)); }
 
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return TemporaryWrappers::typed<CBrush>(hBrush, Kind::Brush); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(TemporaryWrappers::of(hBrush, Kind::Brush)); }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
@@ -134,7 +150,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return Attach(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return TemporaryWrappers::typed<CBitmap>(hBitmap, Kind::Bitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(TemporaryWrappers::of(hBitmap, Kind::Bitmap)); }
 
 CDC::~CDC()
 {
@@ -168,27 +184,29 @@ BOOL CDC::DeleteDC()
 
 CPen* CDC::SelectObject(CPen* pPen)
 {
-    return pPen ? CPen::FromHandle(::SelectObject(m_hDC, pPen->m_hObject)) : nullptr;
+    return pPen ? TemporaryWrappers::replaced<CPen>(m_hDC, pPen->m_hObject) : nullptr;
 }
 
 CBrush* CDC::SelectObject(CBrush* pBrush)
 {
-    return pBrush ? CBrush::FromHandle(::SelectObject(m_hDC, pBrush->m_hObject)) : nullptr;
+    return pBrush ? TemporaryWrappers::replaced<CBrush>(m_hDC, pBrush->m_hObject) : nullptr;
 }
 
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
-    return pBitmap ? CBitmap::FromHandle(::SelectObject(m_hDC, pBitmap->m_hObject)) : nullptr;
+    return pBitmap ? TemporaryWrappers::replaced<CBitmap>(m_hDC, pBitmap->m_hObject)
+                   : nullptr;
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* pObject)
 {
-    return pObject ? CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->m_hObject)) : nullptr;
+    return pObject ? TemporaryWrappers::replaced<CGdiObject>(m_hDC, pObject->m_hObject)
+                   : nullptr;
 }
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
 {
-    return CGdiObject::FromHandle(::SelectObject(m_hDC, ::GetStockObject(nIndex)));
+    return TemporaryWrappers::replaced<CGdiObject>(m_hDC, ::GetStockObject(nIndex));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)

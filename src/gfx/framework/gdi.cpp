@@ -53,34 +53,36 @@ inline const Target& targetOf(DcObject& dc)
     return dc.target;
 }
 
-PenSpec penOf(const DcObject& dc)
-{
-    if (const PenObject* p = table().getSelected<PenObject>(dc.pen)) return p->look;
-    return {0, 1, true};
-}
-
-BrushSpec brushOf(const DcObject& dc)
-{
-    if (const BrushObject* b = table().getSelected<BrushObject>(dc.brush)) return b->look;
-    return {0, true};
-}
-
 std::uint64_t g_contextsCreated = 0;
+
+// A new context's selections and colours: the stock black pen and white brush (and the
+// default bitmap of a memory context), stock objects that need no counting.
+void setDefaults(DcObject& dc, HWND window)
+{
+    ObjectTable& t = table();
+    dc.window = window;
+    dc.pen = t.stock(BLACK_PEN);
+    dc.brush = t.stock(WHITE_BRUSH);
+    dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
+    dc.penLook = std::get<PenObject>(t.find(dc.pen)->object).look;
+    dc.brushLook = std::get<BrushObject>(t.find(dc.brush)->object).look;
+    dc.bkColor = RGB(255, 255, 255);
+    dc.textColor = RGB(0, 0, 0);
+}
 
 HDC newContext(HWND window)
 {
     ++g_contextsCreated;
     ObjectTable& t = table();
-    // Made in its slot and filled in there: every pass opens two, and a local copied in was
-    // seen to stall on its own stores.
-    const HDC h = t.add(DcObject{});
-    DcObject* dc = t.get<DcObject>(h);
-    if (!dc) return nullptr;
-    dc->window = window;
-    dc->pen = t.stock(BLACK_PEN);
-    dc->brush = t.stock(WHITE_BRUSH);
-    dc->bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
-    // All three are stock objects, which need no counting.
+    // A window's context released before comes back with its target worked out; otherwise one
+    // is made in its slot and filled in there (a local copied in was seen to stall on its own
+    // stores).
+    HDC h = window ? t.reuseWindowContext(window) : nullptr;
+    if (!h) {
+        h = t.add(DcObject{});
+        if (!h) return nullptr;
+    }
+    setDefaults(std::get<DcObject>(t.find(h)->object), window);
     return h;
 }
 
@@ -92,13 +94,14 @@ BOOL freeContext(HDC hdc)
     const HGDIOBJ pen = dc->pen;
     const HGDIOBJ brush = dc->brush;
     const HGDIOBJ bitmap = dc->bitmap;
-    if (BitmapObject* b = t.getSelected<BitmapObject>(bitmap); b && b->selectedInto == hdc) {
-        b->selectedInto = nullptr;
+    if (bitmap && !t.isStock(bitmap)) {
+        if (BitmapObject* b = t.getSelected<BitmapObject>(bitmap); b && b->selectedInto == hdc)
+            b->selectedInto = nullptr;
     }
-    t.remove(hdc);
     t.release(pen);
     t.release(brush);
     t.release(bitmap);
+    if (!dc->window || !t.keepWindowContext(hdc, dc->window)) t.remove(hdc);
     return TRUE;
 }
 
@@ -164,7 +167,7 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
     if (!t.drawable()) return TRUE;
     const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
     if (box.intersect(t.clip).empty()) return TRUE;  // shapes moving off the screen: no set-up
-    draw(gdi().raster, *t.surface, t.clip, box, penOf(*dc), brushOf(*dc));
+    draw(gdi().raster, *t.surface, t.clip, box, dc->penLook, dc->brushLook);
     return TRUE;
 }
 
@@ -183,10 +186,10 @@ HGDIOBJ GetStockObject(int index) { return table().stock(index); }
 BOOL DeleteObject(HGDIOBJ h)
 {
     ObjectTable& t = table();
-    GdiObject* o = t.lookup(h);
-    if (!o || std::holds_alternative<DcObject>(*o)) return FALSE;
+    ObjectTable::Entry* e = t.live(h);
+    if (!e || std::holds_alternative<DcObject>(e->object)) return FALSE;
     if (t.isStock(h)) return TRUE;  // stock objects are the system's: nothing happens
-    return t.remove(h) ? TRUE : FALSE;
+    return t.remove(h, *e) ? TRUE : FALSE;
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour)
@@ -296,15 +299,25 @@ int ReleaseDC(HWND /*hwnd*/, HDC hdc) { return freeContext(hdc); }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {
+    void* replaced = nullptr;
+    return gfx::selectObject(hdc, h, replaced);
+}
+
+HGDIOBJ gfx::selectObject(HDC hdc, HGDIOBJ h, void*& replacedWrapper)
+{
+    replacedWrapper = nullptr;
     ObjectTable& t = table();
-    GdiObject* o = t.lookup(h);
+    ObjectTable::Entry* e = t.liveOrStock(h);
     DcObject* dc = t.get<DcObject>(hdc);
-    if (!o || !dc) return nullptr;
+    if (!e || !dc) return nullptr;
+    GdiObject* o = &e->object;
     HGDIOBJ* slot = nullptr;
-    if (std::holds_alternative<PenObject>(*o)) {
+    if (const auto* pen = std::get_if<PenObject>(o)) {
         slot = &dc->pen;
-    } else if (std::holds_alternative<BrushObject>(*o)) {
+        dc->penLook = pen->look;
+    } else if (const auto* brush = std::get_if<BrushObject>(o)) {
         slot = &dc->brush;
+        dc->brushLook = brush->look;
     } else if (auto* bitmap = std::get_if<BitmapObject>(o)) {
         if (dc->window) return nullptr;  // only memory contexts hold bitmaps
         const bool shared = t.isStock(h);
@@ -322,10 +335,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         return nullptr;
     }
     HGDIOBJ previous = *slot;
-    if (previous == h) return previous;
+    if (previous == h) {
+        replacedWrapper = e->wrapper;
+        return previous;
+    }
     *slot = h;
-    t.retain(h);
-    t.release(previous);
+    t.retain(*e, h);
+    if (const ObjectTable::Entry* old = t.release(previous); old && !old->pendingDelete)
+        replacedWrapper = old->wrapper;
     return previous;
 }
 
@@ -359,7 +376,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (!t) return CLR_INVALID;
     // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
     if (t->surface->format() == PixelFormat::Xrgb32)
-        t->surface->row32(dy).data()[dx] = toPixel(colour & kColourMask);
+        reinterpret_cast<Pixel*>(t->surface->bytes().data() + t->surface->stride() * static_cast<std::size_t>(dy))[dx] =
+            toPixel(colour & kColourMask);
     else
         gdi().raster.setPixel(*t->surface, t->clip, dx, dy, toPixel(colour & kColourMask));
     return colour & kColourMask;

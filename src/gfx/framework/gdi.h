@@ -46,4 +46,7 @@ std::size_t liveObjectCount();
 std::size_t stockObjectCount();
 // Device contexts made since the process started (memory and window ones).
 std::uint64_t contextsCreated();
+// SelectObject that also gives the framework wrapper attached to the object it replaced (null
+// when none is, or that object is gone or waits for its deletion), found in the same look-up.
+HGDIOBJ selectObject(HDC hdc, HGDIOBJ h, void*& replacedWrapper);
 }  // namespace gfx

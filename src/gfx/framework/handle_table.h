@@ -40,23 +40,31 @@ public:
     HandleBits activate(std::size_t index)
     {
         Slot& s = slot(index);
-        s.live = true;
+        s.tag = s.generation;
         ++live_;
         return (HandleBits{s.generation} << kIndexBits) | (index + 1);
     }
     // The slot's object is gone: its handles stop finding it, and the slot is free again.
     void release(std::size_t index)
     {
+        if (retire(index)) freeList_.push_back(index);
+    }
+    // As release(), but the slot is kept aside by the caller for a later activate() (its
+    // object as it was) instead of going back to the free list. False when it was not live.
+    bool retire(std::size_t index)
+    {
         Slot& s = slot(index);
-        if (!s.live) return;
-        s.live = false;
+        if (s.tag == 0) return false;
+        s.tag = 0;
         // Generation 0 never occurs, so a handle value never repeats within as many reuses as
         // the handle has generations (2^32 on 64-bit machines, 2^16 on 32-bit ones).
         s.generation = (s.generation + 1) & kGenerationMask;
         if (s.generation == 0) s.generation = 1;
-        freeList_.push_back(index);
         --live_;
+        return true;
     }
+    // A slot kept aside by retire() goes back to the free list.
+    void recycle(std::size_t index) { freeList_.push_back(index); }
 
     // The live object a handle names; null for 0, a stale or a made-up handle.
     [[nodiscard]] T* find(HandleBits h)
@@ -65,11 +73,12 @@ public:
     }
     [[nodiscard]] const T* find(HandleBits h) const
     {
-        const std::uint64_t v = h;
-        const std::uint64_t index1 = v & kIndexMask;
-        if (index1 == 0 || index1 > size_) return nullptr;
-        const Slot& s = slot(index1 - 1);
-        if (!s.live || s.generation != static_cast<std::uint32_t>(v >> kIndexBits)) return nullptr;
+        // Index 0 wraps round to the largest value, beyond size_.
+        const std::size_t index = static_cast<std::size_t>((std::uint64_t{h} & kIndexMask) - 1);
+        if (index >= size_) return nullptr;
+        const Slot& s = slot(index);
+        // A free slot's tag is 0, which no handle carries.
+        if (std::uint64_t{s.tag} != (std::uint64_t{h} >> kIndexBits)) return nullptr;
         return &s.object;
     }
     // Slot index of a handle that find() accepts, for side tables indexed like the slots.
@@ -79,7 +88,7 @@ public:
     const T& at(std::size_t index) const { return slot(index).object; }
     // Slots below size() are live or free, in the order they were first taken.
     [[nodiscard]] std::size_t size() const { return size_; }
-    [[nodiscard]] bool live(std::size_t index) const { return slot(index).live; }
+    [[nodiscard]] bool live(std::size_t index) const { return slot(index).tag != 0; }
     // The handle of a live slot.
     [[nodiscard]] HandleBits handleOf(std::size_t index) const
     {
@@ -91,7 +100,7 @@ private:
     struct Slot {
         T object{};
         std::uint32_t generation = 1;
-        bool live = false;
+        std::uint32_t tag = 0;  // the generation while live, 0 while free: one compare finds
     };
     // A 32-bit pointer (WebAssembly) carries 16 bits of each, and the generation counts within
     // them: kept whole it would fall off the handle after 256 reuses of a slot, and the 257th

@@ -18,15 +18,7 @@ ObjectTable::ObjectTable()
         PenObject{{0, 1, true}},                  // NULL_PEN
         BitmapObject{Surface(1, 1, PixelFormat::Mono1), nullptr},  // what a new memory DC holds
     };
-    for (int i = 0; i < STOCK_COUNT; ++i) {
-        stock_[i] = add(stocks[i]);
-        slots_.at(slotOf(stock_[i])).stock = true;
-    }
-}
-
-HGDIOBJ ObjectTable::stock(int index) const
-{
-    return index >= 0 && index < STOCK_COUNT ? stock_[index] : nullptr;
+    for (int i = 0; i < STOCK_COUNT; ++i) stock_[i] = add(stocks[i]);
 }
 
 void ObjectTable::free(std::size_t index)
@@ -38,15 +30,39 @@ void ObjectTable::free(std::size_t index)
     slots_.release(index);
 }
 
-bool ObjectTable::remove(HGDIOBJ h)
+bool ObjectTable::remove(HGDIOBJ h, Entry& e)
 {
-    Entry* e = entry(h);
-    if (!e || e->stock || e->pendingDelete) return false;
-    if (e->selections > 0) {
-        e->pendingDelete = true;
+    if (isStock(h) || e.pendingDelete) return false;
+    if (e.selections > 0) {
+        e.pendingDelete = true;
         return true;
     }
     free(slotOf(h));
+    return true;
+}
+
+HDC ObjectTable::reuseWindowContext(HWND window)
+{
+    if (keptContext_ == Slots::kNoSlot || keptContextWindow_ != window) return nullptr;
+    const std::size_t index = keptContext_;
+    keptContext_ = Slots::kNoSlot;
+    Entry& e = slots_.at(index);
+    e.selections = 0;
+    e.pendingDelete = false;
+    e.wrapper = nullptr;
+    return toHandle(slots_.activate(index));
+}
+
+bool ObjectTable::keepWindowContext(HDC hdc, HWND window)
+{
+    if (keptContext_ != Slots::kNoSlot) {
+        slots_.recycle(keptContext_);  // one kept at a time
+        keptContext_ = Slots::kNoSlot;
+    }
+    const std::size_t index = slotOf(hdc);
+    if (!slots_.retire(index)) return false;
+    keptContext_ = index;
+    keptContextWindow_ = window;
     return true;
 }
 

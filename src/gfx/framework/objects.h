@@ -46,6 +46,10 @@ struct DcObject {
     HWND window = nullptr;  // a window's client area, or null for a memory context
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
+    // What the selected pen and brush draw with: an object's look never changes, and it stays
+    // selected (its deletion waits) while a context draws with it.
+    PenSpec penLook{0, 1, false};
+    BrushSpec brushLook{0, false};
     HBITMAP bitmap = nullptr;  // memory contexts only
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
@@ -62,6 +66,15 @@ constexpr int STOCK_COUNT = 10;
 
 class ObjectTable {
 public:
+    // A slot of the table: the object, its selection count, its pending deletion and the
+    // framework's wrapper around it (opaque here), so one look-up finds all of them.
+    struct Entry {
+        GdiObject object;
+        std::uint32_t selections = 0;
+        bool pendingDelete = false;
+        void* wrapper = nullptr;
+    };
+
     ObjectTable();
 
     // Null when the table is full.
@@ -70,22 +83,26 @@ public:
     {
         const std::size_t index = slots_.acquire();
         if (index == Slots::kNoSlot) return nullptr;
-        Entry& e = slots_.at(index);
-        using Object = std::decay_t<T>;
-        if constexpr (std::is_same_v<Object, GdiObject>)
-            e.object = std::forward<T>(object);
-        else
-            e.object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
-        e.selections = 0;
-        e.pendingDelete = false;
-        e.wrapper = nullptr;
-        return toHandle(slots_.activate(index));
+        return fill(index, std::forward<T>(object));
     }
-    // Null for a null, stale or deleted handle.
+    // The slot a handle names, deleted objects included; null for a null, stale or made-up one.
+    [[nodiscard]] Entry* find(HGDIOBJ h) { return slots_.find(bits(h)); }
+    [[nodiscard]] const Entry* find(HGDIOBJ h) const { return slots_.find(bits(h)); }
+    // The live object (not waiting for its deletion); null for any other handle.
+    [[nodiscard]] Entry* live(HGDIOBJ h)
+    {
+        Entry* e = find(h);
+        return e && !e->pendingDelete ? e : nullptr;
+    }
+    // As live(), stock objects found without the checks (they never go).
+    [[nodiscard]] Entry* liveOrStock(HGDIOBJ h)
+    {
+        return isStock(h) ? &slots_.at(slotOf(h)) : live(h);
+    }
     [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
     {
-        Entry* e = entry(h);
-        return e && !e->pendingDelete ? &e->object : nullptr;
+        Entry* e = live(h);
+        return e ? &e->object : nullptr;
     }
     template <class T>
     [[nodiscard]] T* get(HGDIOBJ h)
@@ -98,69 +115,83 @@ public:
     template <class T>
     [[nodiscard]] T* getSelected(HGDIOBJ h)
     {
-        Entry* e = entry(h);
+        Entry* e = find(h);
         return e ? std::get_if<T>(&e->object) : nullptr;
     }
-    [[nodiscard]] bool isStock(HGDIOBJ h) const
+    // Stock objects take the first slots, made once and never freed, so their handles are
+    // told by their bits alone, with no look-up.
+    [[nodiscard]] bool isStock(HGDIOBJ h) const { return bits(h) - bits(stock_[0]) < STOCK_COUNT; }
+    [[nodiscard]] HGDIOBJ stock(int index) const
     {
-        const Entry* e = entry(h);
-        return e && e->stock;
+        return index >= 0 && index < STOCK_COUNT ? stock_[index] : nullptr;
     }
-    [[nodiscard]] HGDIOBJ stock(int index) const;
 
     // Deletes now, or once no context has it selected any more. Stock objects and invalid
     // handles are left alone (false).
-    bool remove(HGDIOBJ h);
+    bool remove(HGDIOBJ h)
+    {
+        Entry* e = find(h);
+        return e && remove(h, *e);
+    }
+    // The same for the entry that h was found in.
+    bool remove(HGDIOBJ h, Entry& e);
     // A context selects or deselects an object: a deletion asked for meanwhile waits for the
-    // last deselection.
-    // Stock objects are never deleted, so they are not counted.
-    void retain(HGDIOBJ h)
+    // last deselection. Stock objects are never deleted, so they are not counted.
+    void retain(Entry& e, HGDIOBJ h)
     {
-        if (Entry* e = entry(h); e && !e->stock) ++e->selections;
+        if (!isStock(h)) ++e.selections;
     }
-    void release(HGDIOBJ h)
+    // Returns the object's entry while it lives on (null once its waiting deletion is done).
+    Entry* release(HGDIOBJ h)
     {
-        Entry* e = entry(h);
-        if (!e || e->stock || e->selections == 0) return;
-        if (--e->selections == 0 && e->pendingDelete) free(slotOf(h));
+        if (!h) return nullptr;
+        if (isStock(h)) return &slots_.at(slotOf(h));
+        Entry* e = find(h);
+        if (!e || e->selections == 0) return e;
+        if (--e->selections == 0 && e->pendingDelete) {
+            free(slotOf(h));
+            return nullptr;
+        }
+        return e;
     }
+
+    // A window's context, released, is kept for the next one on that window with its target
+    // worked out (its old handle is stale all the same); one such at a time.
+    HDC reuseWindowContext(HWND window);
+    [[nodiscard]] bool keepWindowContext(HDC hdc, HWND window);
 
     // Objects alive, stock objects included; stockCount() of them are stock.
     [[nodiscard]] std::size_t liveCount() const { return slots_.liveCount(); }
     [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
 
-    // The framework's wrapper object attached to a handle, if any (opaque to the table).
-    void* wrapper(HGDIOBJ h) const
-    {
-        const Entry* e = entry(h);
-        return e ? e->wrapper : nullptr;
-    }
-    void setWrapper(HGDIOBJ h, void* w)
-    {
-        if (Entry* e = entry(h)) e->wrapper = w;
-    }
-
     // Slot index of a valid handle, for side tables indexed like the slots.
     [[nodiscard]] static std::size_t slotOf(HGDIOBJ h) { return Slots::indexOf(bits(h)); }
 
 private:
-    struct Entry {
-        GdiObject object;
-        std::uint32_t selections = 0;
-        bool stock = false;
-        bool pendingDelete = false;
-        void* wrapper = nullptr;
-    };
     using Slots = HandleTable<Entry>;
 
     static HandleBits bits(HGDIOBJ h) { return reinterpret_cast<HandleBits>(h); }
     static HGDIOBJ toHandle(HandleBits b) { return reinterpret_cast<HGDIOBJ>(b); }
-    [[nodiscard]] Entry* entry(HGDIOBJ h) { return slots_.find(bits(h)); }
-    [[nodiscard]] const Entry* entry(HGDIOBJ h) const { return slots_.find(bits(h)); }
+    template <class T>
+    HGDIOBJ fill(std::size_t index, T&& object)
+    {
+        Entry& e = slots_.at(index);
+        using Object = std::decay_t<T>;
+        if constexpr (std::is_same_v<Object, GdiObject>)
+            e.object = std::forward<T>(object);
+        else
+            e.object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
+        e.selections = 0;
+        e.pendingDelete = false;
+        e.wrapper = nullptr;
+        return toHandle(slots_.activate(index));
+    }
     void free(std::size_t index);
 
     Slots slots_;
     HGDIOBJ stock_[STOCK_COUNT]{};
+    std::size_t keptContext_ = Slots::kNoSlot;  // a released window context's slot
+    HWND keptContextWindow_ = nullptr;
 };
 
 // What the drawing calls need to know of a window: where its client area lies on the screen and
