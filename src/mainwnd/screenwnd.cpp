@@ -35,6 +35,8 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
       m_bCleared(false),
       m_sinTable(),
       m_cosTable(),
+      m_radianSin(),
+      m_radianCos(),
       m_pSprites()
 {
     m_cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
@@ -53,6 +55,7 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
     static_cast<CScreenApp*>(AfxGetApp())->m_pScreenWnd = this;
 
     BuildAngleTable();
+    BuildRadianTable();
 
     for (int k = 0; k < 13; ++k) {
         m_sprites[k].LoadBitmap(109 + k);
@@ -95,13 +98,6 @@ CScreenWnd::~CScreenWnd()
     m_backBitmap.DeleteObject();
 }
 
-int CScreenWnd::RandomScaled(int n)
-{
-    // Can reach n and more (kRandMax / (kRandMax / n) >= n): callers that index limit it
-    // themselves.
-    const int r = crt::rand();
-    return r / (crt::kRandMax / n);
-}
 
 void CScreenWnd::BuildAngleTable()
 {
@@ -109,6 +105,14 @@ void CScreenWnd::BuildAngleTable()
         const double angle = static_cast<double>(i) * (2 * g_dPi) * (1.0 / 720);
         m_cosTable[i] = std::cos(angle);
         m_sinTable[i] = std::sin(angle);
+    }
+}
+
+void CScreenWnd::BuildRadianTable()
+{
+    for (int i = 0; i < 720; ++i) {
+        m_radianSin[i] = std::sin(static_cast<double>(i));
+        m_radianCos[i] = std::cos(static_cast<double>(i));
     }
 }
 

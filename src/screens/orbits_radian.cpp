@@ -1,7 +1,5 @@
 // Screen 0: orbit trails with the counters taken as radians. One step turns a point by about
 // 57 degrees, so the trails come out as scattered dots.
-#include <cmath>
-
 #include "mainwnd/screenwnd.h"
 #include "screens/orbits.h"
 
@@ -46,8 +44,8 @@ void CScreenWnd::DrawOrbitsRadian()
     const int nOrbit[4] = {s_nOrbit1, s_nOrbit2, s_nOrbit3, s_nOrbit4};
     const orbits::MoonPositions moons = orbits::PlaceMoons(
         nOrbit, s_nFrame, bSatellitesPlaced,
-        [](int a) { return std::sin(static_cast<double>(a)); },
-        [](int a) { return std::cos(static_cast<double>(a)); });
+        [this](int a) { return SinOfRadians(a); },
+        [this](int a) { return CosOfRadians(a); });
     const orbits::PhaseColours colours = orbits::ColoursOfPhase(s_nPhase, RGB(100, 50, 100));
 
     CClientDC dc(this);

@@ -46,11 +46,10 @@ void CSprite::DrawTransparent(CDC* pDC, int x, int y, COLORREF crTransparent)
     dcImage.SetBkColor(crTransparent);
     dcMask.BitBlt(0, 0, w, h, &dcImage, 0, 0, SRCCOPY);
 
-    // T ^ P, then AND with the mask (1 -> white, 0 -> black on the target), then ^ P again:
-    // keyed pixels come back to T, all others become P.
-    pDC->BitBlt(x, y, w, h, &dcImage, 0, 0, SRCINVERT);
-    pDC->BitBlt(x, y, w, h, &dcMask, 0, 0, SRCAND);
-    pDC->BitBlt(x, y, w, h, &dcImage, 0, 0, SRCINVERT);
+    // Where the mask is 1 the target keeps its pixel, where it is 0 it takes the picture's:
+    // what T ^ P, AND with the mask (1 -> white, 0 -> black), ^ P again leave, in one pass
+    // over the target instead of three.
+    pDC->MaskBlt(x, y, w, h, &dcImage, 0, 0, bitmapMask, 0, 0, MAKEROP4(DSTCOPY, SRCCOPY));
 
     dcImage.SelectObject(pOldBitmapImage);
     dcMask.SelectObject(pOldBitmapMask);

@@ -1,5 +1,6 @@
 // A picture drawn with one colour left out: where the picture has that colour the target keeps
-// its own pixel. Done with a monochrome mask and XOR, AND, XOR on the target.
+// its own pixel. Done with a monochrome mask of that colour, through which the picture is
+// copied onto the target.
 #pragma once
 
 #include "gfx/framework/framework.h"
@@ -13,8 +14,8 @@ public:
     int GetHeight();
     void DrawTransparent(CDC* pDC, int x, int y, COLORREF crTransparent);
 
-    // The target's colours during a draw; the AND step needs background all ones and text all
-    // zeros, so these never change.
+    // The target's colours during a draw: background all ones and text all zeros, what an AND
+    // with the mask on the target would need; they never change.
     COLORREF m_crTextColor;
     COLORREF m_crBkColor;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -140,6 +142,31 @@ TEST(OrbitsTable, CallsSetTheirNineMoonsInTheColoursOfTheirPhase)
 // for one more. Each screen continues from its own counters, untouched by the other's calls,
 // and each time on a screen cleared by the switch (the whole screen holds that one call's pixels
 // and nothing else).
+// Screen 0 reads its sines and cosines of whole radians from a table: every entry must be
+// the very double that the mathematics library returns, bit for bit.
+TEST(OrbitsRadian, TheRadianTableHoldsWhatSinAndCosReturn)
+{
+    ProgramRun run;
+    int differ = 0;
+    run.onGreeting(0, [&](std::uint64_t) {
+        CScreenWnd& wnd = *ProgramRun::wnd();
+        for (int i = 0; i < 720; ++i) {
+            // Through volatile, so that each call is made as written.
+            volatile double angle = i;
+            const double s = std::sin(angle);
+            const double c = std::cos(angle);
+            const double fromTableS = wnd.SinOfRadians(i);
+            const double fromTableC = wnd.CosOfRadians(i);
+            const bool same = std::memcmp(&s, &fromTableS, sizeof s) == 0 && std::memcmp(&c, &fromTableC, sizeof c) == 0;
+            if (!same) ADD_FAILURE() << "entry " << i << ": " << fromTableS << ", " << fromTableC << " for " << s << ", " << c;
+            differ += same ? 0 : 1;
+        }
+        run.display.inputNow(ProgramRun::key(VK_ESCAPE));
+    });
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(Orbits, EachScreenKeepsItsOwnCountersAcrossSwitches)
 {
     const Call radian720 = {720, 0, {{{315, 315}, {247, 357}, {179, 400}, {112, 443}, {374, 287}, {16, 29}, {736, 29}, {16, 549}, {736, 549}}}};

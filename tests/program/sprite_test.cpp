@@ -232,4 +232,75 @@ TEST(Sprite, TheThirteenPicturesLoadWithTheirSizes)
     EXPECT_EQ(gfx::liveObjectCount(), objects);  // the base deletes the picture
 }
 
+// The draw as a mask and XOR, AND, XOR on the target, in four blits: what the one pass through
+// the mask must leave, pixel for pixel.
+void drawInFourBlits(CBitmap& picture, CDC& target, int x, int y)
+{
+    BITMAP bm{};
+    picture.GetBitmap(&bm);
+    const COLORREF oldBack = target.SetBkColor(kWhite);
+    const COLORREF oldText = target.SetTextColor(kBlack);
+    CDC image;
+    CDC mask;
+    image.CreateCompatibleDC(&target);
+    mask.CreateCompatibleDC(&target);
+    CBitmap* oldImage = image.SelectObject(&picture);
+    CBitmap maskBitmap;
+    maskBitmap.CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, nullptr);
+    CBitmap* oldMask = mask.SelectObject(&maskBitmap);
+    image.SetBkColor(kWhite);
+    mask.BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &image, 0, 0, SRCCOPY);
+    target.BitBlt(x, y, bm.bmWidth, bm.bmHeight, &image, 0, 0, SRCINVERT);
+    target.BitBlt(x, y, bm.bmWidth, bm.bmHeight, &mask, 0, 0, SRCAND);
+    target.BitBlt(x, y, bm.bmWidth, bm.bmHeight, &image, 0, 0, SRCINVERT);
+    image.SelectObject(oldImage);
+    mask.SelectObject(oldMask);
+    target.SetBkColor(oldBack);
+    target.SetTextColor(oldText);
+}
+
+// A memory context on a target of varied pixels (white among them), as the back buffer is
+// after some draws.
+struct BackBuffer {
+    static constexpr int kW = 300;
+    static constexpr int kH = 240;
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    BackBuffer()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(kW, kH, 1, 32, nullptr);
+        old = dc.SelectObject(&bitmap);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                dc.SetPixel(x, y, (x + y) % 7 == 0 ? kWhite : RGB(x * 5 % 256, y * 3 % 256, (x ^ y) % 256));
+    }
+    ~BackBuffer() { dc.SelectObject(old); }
+};
+
+TEST(Sprite, TheDrawThroughTheMaskEqualsTheFourBlitsOnEveryPictureAndClippedPlace)
+{
+    // Inside, across each edge and corner (down to -30, as the screen draws them), and off.
+    const POINT places[] = {{40, 30}, {-30, -30}, {-30, 100}, {100, -30}, {250, 200},
+                            {260, 60}, {20, 180}, {-200, 50}, {310, 10}};
+    for (int k = 0; k < 13; ++k) {
+        CSprite sprite;
+        ASSERT_TRUE(sprite.LoadBitmap(static_cast<UINT>(109 + k)));
+        for (const POINT& at : places) {
+            BackBuffer drawn;
+            BackBuffer expected;
+            sprite.DrawTransparent(&drawn.dc, at.x, at.y, kWhite);
+            drawInFourBlits(sprite, expected.dc, at.x, at.y);
+            int differ = 0;
+            POINT first{-1, -1};
+            for (int y = 0; y < BackBuffer::kH; ++y)
+                for (int x = 0; x < BackBuffer::kW; ++x)
+                    if (drawn.dc.GetPixel(x, y) != expected.dc.GetPixel(x, y) && differ++ == 0) first = {x, y};
+            EXPECT_EQ(differ, 0) << "picture " << 109 + k << " at (" << at.x << ", " << at.y
+                                 << "): first differing pixel (" << first.x << ", " << first.y << ")";
+        }
+    }
+}
+
 }  // namespace

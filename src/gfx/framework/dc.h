@@ -103,4 +103,6 @@ public:
     // Fills with the colour, which stays the context's background colour.
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
+                 int xMask, int yMask, DWORD dwRop);
 };

@@ -171,6 +171,33 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
     return TRUE;
 }
 
+// A blit's block: w x h at (x, y) of the destination context from (sx, sy) of the source
+// context, logical coordinates; `cutX` and `cutY` say how far clipping moved its corner.
+struct SourceBlock {
+    int x, y, w, h, sx, sy;
+    int cutX = 0;
+    int cutY = 0;
+};
+
+// Source pixels outside the context's own area do not exist: the block shrinks to those that
+// do, its source corner becoming device coordinates. False when none are left.
+bool clipToSource(const Target& st, SourceBlock& b)
+{
+    const int sx = b.sx + st.originX;
+    const int sy = b.sy + st.originY;
+    const Rect srcBox = Rect{sx, sy, sx + b.w, sy + b.h}.intersect(st.clip);
+    if (srcBox.empty()) return false;
+    b.cutX = srcBox.left - sx;
+    b.cutY = srcBox.top - sy;
+    b.x += b.cutX;
+    b.y += b.cutY;
+    b.sx = srcBox.left;
+    b.sy = srcBox.top;
+    b.w = srcBox.width();
+    b.h = srcBox.height();
+    return true;
+}
+
 }  // namespace
 
 std::size_t liveObjectCount() { return table().liveCount(); }
@@ -446,22 +473,44 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
         if (!st.drawable()) return TRUE;
         colours.srcBackground = toPixel(s->bkColor);
         from = st.surface;
-        sx = xSrc + st.originX;
-        sy = ySrc + st.originY;
-        // Source pixels outside the context's own area do not exist.
-        const Rect srcBox = Rect{sx, sy, sx + width, sy + height}.intersect(st.clip);
-        if (srcBox.empty()) return TRUE;
-        const int cutLeft = srcBox.left - sx;
-        const int cutTop = srcBox.top - sy;
-        x += cutLeft;
-        y += cutTop;
-        sx = srcBox.left;
-        sy = srcBox.top;
-        width = srcBox.width();
-        height = srcBox.height();
+        SourceBlock b{x, y, width, height, xSrc, ySrc};
+        if (!clipToSource(st, b)) return TRUE;
+        x = b.x;
+        y = b.y;
+        width = b.w;
+        height = b.h;
+        sx = b.sx;
+        sy = b.sy;
     }
     gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from,
                       sx, sy, op, colours);
+    return TRUE;
+}
+
+BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask,
+             int xMask, int yMask, DWORD rop)
+{
+    // The third byte of each operation's code: SRCCOPY's 0xCC, DSTCOPY's 0xAA.
+    const DWORD fore = (rop >> 16) & 0xFF;
+    const DWORD back = (rop >> 24) & 0xFF;
+    const auto known = [](DWORD op) { return op == 0xCC || op == 0xAA; };
+    if (!known(fore) || (mask && !known(back))) return FALSE;
+    if (!mask || fore == back) {
+        if (fore == 0xAA) return table().get<DcObject>(dst) ? TRUE : FALSE;
+        return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, SRCCOPY);
+    }
+    ObjectTable& t = table();
+    DcObject* d = t.get<DcObject>(dst);
+    DcObject* s = t.get<DcObject>(src);
+    const BitmapObject* m = t.getSelected<BitmapObject>(mask);
+    if (!d || !s || !m || m->surface.format() != PixelFormat::Mono1) return FALSE;
+    const Target& to = targetOf(*d);
+    const Target& st = targetOf(*s);
+    if (!to.drawable() || !st.drawable()) return TRUE;
+    SourceBlock b{x, y, width, height, xSrc, ySrc};
+    if (!clipToSource(st, b)) return TRUE;
+    gdi().raster.maskedCopy(*to.surface, to.clip, b.x + to.originX, b.y + to.originY, b.w, b.h, *st.surface,
+                            b.sx, b.sy, m->surface, xMask + b.cutX, yMask + b.cutY, fore == 0xCC ? 1u : 0u);
     return TRUE;
 }
 

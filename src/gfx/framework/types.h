@@ -157,8 +157,11 @@ constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
 constexpr DWORD NOTSRCCOPY = 0x00330008;
 constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD DSTCOPY = 0x00AA0029;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+// MaskBlt's pair: the foreground operation where the mask is 1, the background one where it is 0.
+constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000u) | fore; }
 
 // Message boxes.
 constexpr UINT MB_OK = 0x00000000;

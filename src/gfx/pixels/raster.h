@@ -72,6 +72,12 @@ public:
     // or empty surfaces.
     bool blit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
               int sx, int sy, RasterOp op, const BlitColours& colours);
+    // Copies the w x h block at (sx, sy) of the colour surface src onto (x, y) of the colour
+    // surface dst where the monochrome mask's bit at (mx, my) and on is `copyWhere` (1 or 0),
+    // leaving the other pixels of dst as they were: one pass over the block. Clipped to dst's
+    // clip, src and the mask; false for other formats or when src is dst.
+    bool maskedCopy(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
+                    int sx, int sy, const Surface& mask, int mx, int my, unsigned copyWhere);
 
 private:
     struct Cache;

@@ -82,6 +82,22 @@ void rowToMono(std::uint8_t* d, int dx, int n, BitsAt&& bitsAt)
 template <RasterOp Op>
 void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
 {
+    if constexpr (Op == RasterOp::Copy) {
+        // A mask made from a picture: whole destination bytes stored at once (the rest below).
+        if ((dx & 7) == 0) {
+            const int whole = n & ~7;
+            std::uint8_t* out = d + (dx >> 3);
+            for (int i = 0; i < whole; i += 8, s += 8) {
+                unsigned bits = 0;
+                for (int j = 0; j < 8; ++j) bits = (bits << 1) | unsigned{s[j] == key};
+                *out++ = static_cast<std::uint8_t>(bits);
+            }
+            if (whole == n) return;
+            d = out;
+            dx = 0;
+            n -= whole;
+        }
+    }
     rowToMono<Op>(d, dx, n, [&](int i, int count) {
         unsigned bits = 0;
         if (count == 8) {  // whole bytes: a fixed count the compiler unrolls
@@ -125,6 +141,29 @@ void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx
     for (; i < n; ++i) {
         const int pos = sx + i;
         put(i, (s[pos >> 3] >> (7 - (pos & 7))) & 1u);
+    }
+}
+
+// The pixels of s whose mask bit (from bit position mx on) is `copyWhere` onto d: eight at a
+// time, a whole byte of the mask kept or copied at once.
+void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t mBytes, int mx, int n,
+                   unsigned copyWhere)
+{
+    const unsigned flip = copyWhere ? 0u : 0xFFu;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const unsigned copy = monoByteAt(m, mBytes, mx + i) ^ flip;
+        if (copy == 0) continue;
+        if (copy == 0xFF) {
+            std::memcpy(d + i, s + i, 8 * sizeof(Pixel));
+            continue;
+        }
+        for (int j = 0; j < 8; ++j)
+            if ((copy >> (7 - j)) & 1u) d[i + j] = s[i + j];
+    }
+    for (; i < n; ++i) {
+        const int pos = mx + i;
+        if (((m[pos >> 3] >> (7 - (pos & 7))) & 1u) == copyWhere) d[i] = s[i];
     }
 }
 
@@ -236,6 +275,34 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
             }
         }
     });
+}
+
+bool Rasterizer::maskedCopy(Surface& dst, const Rect& clip, int x, int y, int w, int h,
+                            const Surface& src, int sx, int sy, const Surface& mask, int mx, int my,
+                            unsigned copyWhere)
+{
+    if (dst.format() != PixelFormat::Xrgb32 || src.format() != PixelFormat::Xrgb32 ||
+        mask.format() != PixelFormat::Mono1 || &src == &dst || dst.empty() || src.empty() || mask.empty())
+        return false;
+    if (w <= 0 || h <= 0) return true;
+    // The destination block clipped, then the source's and the mask's, all moving together.
+    const Rect vis = clip.intersect(dst.bounds());
+    const i64 ox = i64{sx} - x;
+    const i64 oy = i64{sy} - y;
+    const i64 mox = i64{mx} - x;
+    const i64 moy = i64{my} - y;
+    const i64 l = std::max({i64{x}, i64{vis.left}, -ox, -mox});
+    const i64 t = std::max({i64{y}, i64{vis.top}, -oy, -moy});
+    const i64 r = std::min({i64{x} + w, i64{vis.right}, src.width() - ox, mask.width() - mox});
+    const i64 b = std::min({i64{y} + h, i64{vis.bottom}, src.height() - oy, mask.height() - moy});
+    if (l >= r || t >= b) return true;
+    const int n = static_cast<int>(r - l);
+    for (i64 row = t; row < b; ++row) {
+        rowMaskedCopy(row32(dst, static_cast<int>(row)) + l, row32(src, static_cast<int>(row + oy)) + (l + ox),
+                      mask.rowMono(static_cast<int>(row + moy)).data(), mask.stride(), static_cast<int>(l + mox),
+                      n, copyWhere & 1u);
+    }
+    return true;
 }
 
 }  // namespace gfx
