@@ -8,29 +8,30 @@
 
 #include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
+#include "gfx/sdl/presenter.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace gfx::sdl {
 
-class WindowPresenter {
+class WindowPresenter final : public Presenter {
 public:
     WindowPresenter() = default;
     explicit WindowPresenter(SDL_Window* window) : window_(window) {}
-    ~WindowPresenter();
+    ~WindowPresenter() override;
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     // Shows `picture`: what changed since the last call, or everything after invalidate().
     // False when the window has no pixels to draw into.
-    bool present(const Surface& picture);
+    bool present(const Surface& picture) override;
     // The window was exposed or resized: the next present repaints all of it.
-    void invalidate() { everything_ = true; }
+    void invalidate() override { everything_ = true; }
     // The picture pixel under window position (x, y), for the mouse.
-    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const { return scaler_.toPicture(x, y); }
+    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override { return scaler_.toPicture(x, y); }
     // Presents that sent pixels to the window.
-    [[nodiscard]] std::uint64_t sent() const { return sent_; }
+    [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
 private:
     SDL_Window* window_ = nullptr;

@@ -1,30 +1,27 @@
-// The real screen through SDL2: a borderless topmost window over a head of the desktop (or an
-// ordinary window), the program's screen presented into the window's pixels, scaled where it
-// is 800x600 on another size, presents paced to the display's frame rate, keys translated to
-// virtual-key codes, and the platform's message box shown as a layer over the screen.
+// The real screen through SDL2: a borderless topmost full-screen window over a head of the
+// desktop (or an ordinary window), the program's screen presented into the window's pixels or
+// through SDL's renderer, scaled where it is 800x600 on another size, presents paced to the
+// display's frame rate, keys translated to virtual-key codes (F11 and Alt+Enter switch between
+// window and full screen where an option placed the show), and the platform's message box
+// shown as a layer over the screen.
 #include "gfx/sdl/sdl_display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <thread>
 #include <tuple>
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "gfx/box/modal_loop.h"
 #include "gfx/display/pass_pacer.h"
@@ -34,6 +31,9 @@
 #include "gfx/sdl/quit_signals.h"
 #include "gfx/sdl/session_bus.h"
 #include "gfx/sdl/x_probe.h"
+#include "gfx/sdl/startup_watch.h"
+#include "gfx/sdl/texture_present.h"
+#include "gfx/sdl/window_place.h"
 #include "gfx/sdl/x_errors.h"
 #include "gfx/sdl/x_window.h"
 
@@ -88,6 +88,26 @@ public:
 
 private:
     friend class SdlClock;
+    // The steps of open().
+    void setHints() const;
+    bool startVideo(std::optional<sdl::XScreen>& x, std::string& whyNot);
+    bool initVideo(std::optional<sdl::XScreen>& x, std::string& whyNot);
+    bool chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted, std::string& whyNot);
+    void startPacing(int hz);
+    bool openWindow(const SdlDisplayOptions& options, std::string& whyNot);
+    bool openPresenter(std::string& whyNot);
+    // A failed step of the display's opening, with SDL's reason.
+    bool fail(std::string_view what, std::string& whyNot) const;
+
+    // Where the window goes: over the head, full screen where the window manager is asked for
+    // that, or an ordinary window.
+    [[nodiscard]] Uint32 windowFlags() const;
+    [[nodiscard]] Rect ordinaryWindow() const;
+    [[nodiscard]] bool fullScreenAsked() const { return fullScreenState_ && placement_ != Placement::Window; }
+    // F11 and Alt+Enter (not repeated), where an option placed the show: window <-> full screen.
+    [[nodiscard]] bool switchesPlacement(const InputEvent& input) const;
+    void switchPlacement();
+
     void service();
     void serviceNextCall() { pacer_.readNext(); }
     void sleepWatchingWindow(std::uint32_t ms);
@@ -107,13 +127,20 @@ private:
 
     std::optional<sdl::XErrorHandling> xErrors_;  // from before SDL's video until after SDL_Quit
     bool initialised_ = false;
+    bool onX_ = false;          // SDL's x11 driver on the server the probe asked
+    std::string displayName_;   // for messages: DISPLAY, or "Wayland"
+    std::string whyNotX_;       // why X could not be used, where Wayland was tried instead
     int xScreen_ = 0;  // the X screen of the window
+    Rect head_;        // the head of the desktop the show is on
+    Rect workArea_;    // the part of it that panels leave free
+    int scale_ = 1;    // the desktop's scale for ordinary windows
+    bool fullScreenState_ = false;  // the window manager can be asked to make the window full screen
     Placement placement_ = Placement::Desktop;
     bool foreign_ = false;     // drawing into a window that is not ours, scaled as --fit
     bool closeAsked_ = false;  // the foreign window went: one close request
     SdlPresentStats* stats_ = nullptr;
     SDL_Window* window_ = nullptr;
-    std::optional<sdl::WindowPresenter> presenter_;
+    std::unique_ptr<sdl::Presenter> presenter_;
     Surface screen_;
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
@@ -175,93 +202,80 @@ void throwIfNoRoomFor(std::size_t bytes)
     std::free(block);
 }
 
-// The heads the show can use and the one it uses unless told: those of the X screen that
-// DISPLAY names, or SDL's displays (Wayland).
-struct Heads {
-    std::vector<Rect> rects;
-    std::size_t primary = 0;
+Rect rectOf(const SDL_Rect& r) { return Rect{r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+// One of SDL's displays: where it is, the part of it that panels leave free, its refresh rate
+// (0 where it says none: Xvfb).
+struct SdlOutput {
+    Rect bounds;
+    Rect usable;
+    int hz = 0;
 };
 
-Heads sdlHeads()
+std::vector<SdlOutput> sdlOutputs()
 {
-    Heads heads;
+    std::vector<SdlOutput> outputs;
     const int n = SDL_GetNumVideoDisplays();
     for (int i = 0; i < n; ++i) {
-        SDL_Rect b{};
-        if (SDL_GetDisplayBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
-            heads.rects.push_back(Rect{b.x, b.y, b.x + b.w, b.y + b.h});
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+        SdlOutput out{.bounds = rectOf(bounds), .usable = rectOf(bounds)};
+        if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(i, &usable) == 0) out.usable = rectOf(usable);
+        if (SDL_DisplayMode mode{}; SDL_GetDesktopDisplayMode(i, &mode) == 0) out.hz = mode.refresh_rate;
+        outputs.push_back(out);
     }
-    return heads;
+    return outputs;
 }
 
-// The refresh rate of the SDL display that shows most of `head`; 60 Hz when none says (Xvfb
-// reports 0).
-int refreshRate(const Rect& head)
+// The SDL display that is `head`, else the one that shows its middle; none where SDL does not
+// see it (Xinerama without RandR's outputs).
+const SdlOutput* outputShowing(const std::vector<SdlOutput>& outputs, const Rect& head)
 {
-    const int centreX = (head.left + head.right) / 2;
-    const int centreY = (head.top + head.bottom) / 2;
-    const int n = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < n; ++i) {
-        SDL_Rect b{};
-        SDL_DisplayMode mode{};
-        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDesktopDisplayMode(i, &mode) != 0) continue;
-        if (centreX >= b.x && centreX < b.x + b.w && centreY >= b.y && centreY < b.y + b.h)
-            return mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-    }
-    return 60;
+    const auto same = std::find_if(outputs.begin(), outputs.end(),
+                                   [&](const SdlOutput& o) { return o.bounds == head; });
+    if (same != outputs.end()) return &*same;
+    const int x = (head.left + head.right) / 2;
+    const int y = (head.top + head.bottom) / 2;
+    const auto found = std::find_if(outputs.begin(), outputs.end(), [&](const SdlOutput& o) {
+        return x >= o.bounds.left && x < o.bounds.right && y >= o.bounds.top && y < o.bounds.bottom;
+    });
+    return found == outputs.end() ? nullptr : &*found;
 }
 
-// --window: the screen's own size inside, or the largest of its shape that fits the head's
-// work area, centred on it. The work area is SDL's for the display that is this head; where SDL
-// does not see the heads (Xinerama without RandR's outputs), the whole head.
-Rect windowPlace(const Rect& head)
-{
-    Rect area = head;
-    const int n = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < n; ++i) {
-        SDL_Rect b{};
-        SDL_Rect usable{};
-        if (SDL_GetDisplayBounds(i, &b) != 0 || SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
-        if (Rect{b.x, b.y, b.x + b.w, b.y + b.h} == head) {
-            const Rect work = Rect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h}.intersect(head);
-            if (!work.empty()) area = work;
-            break;
-        }
-    }
-    // Room for the window manager's frame and title bar.
-    constexpr int kFrameWidth = 16;
-    constexpr int kFrameHeight = 48;
-    const Size room{area.width() - kFrameWidth, area.height() - kFrameHeight};
-    Size inside = kShowScreen;
-    if (room.width < inside.width || room.height < inside.height) {
-        const Rect fit = fitRect(kShowScreen, room);
-        inside = fit.empty() ? kShowScreen : Size{fit.width(), fit.height()};
-    }
-    const int left = area.left + (area.width() - inside.width) / 2;
-    const int top = area.top + (area.height() - inside.height) / 2;
-    return {left, top, left + inside.width, top + inside.height};
-}
+constexpr int kDefaultHz = 60;
 
-bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
+void SdlDisplay::setHints() const
 {
-    foreign_ = options.into.has_value();
-    // Before SDL's events, which take SIGTERM only where nobody else has.
-    if (foreign_) sdl::endAtOnceOnSigterm();
     // One close request per window-manager close: without this SDL adds a quit event of its
     // own after the close of its last window.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // One 800x600 copy a display frame needs no GPU: the software renderer presents it through
-    // the window's framebuffer, where the GL one loads Mesa (some 90 MB resident under Xvfb).
-    // SDL_RENDER_DRIVER in the environment still wins.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own pixels with no GPU between, where the driver has them (X11): with this
+    // on, SDL would present them through OpenGL (Mesa's software one here, some 90 MB and 10 ms
+    // a present).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The show covers the screen as the original's topmost window did, also while another
+    // window has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL may pick a DirectColor visual, whose frame some window managers (mutter) draw black.
+    // Read from the environment, where the user's own setting wins.
+    ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     // A hack never asks the desktop to keep the screen on, whatever the environment says: the
     // daemon's session helper would take it for a player and switch the saver off.
     if (foreign_) SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
     sdl::startNoSessionBus();
+}
+
+bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
+{
+    foreign_ = options.into.has_value();
+    placement_ = foreign_ ? Placement::Fit : options.placement;
+    stats_ = options.stats;
+    // Before SDL's events, which take SIGTERM only where nobody else has.
+    if (foreign_) sdl::endAtOnceOnSigterm();
+    setHints();
 
     // SDL's events first, which installs its SIGINT and SIGTERM handlers; the watch sets them
     // aside until the display is open.
@@ -281,15 +295,28 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     if (foreign_) sdl::endAtOnceOnSigterm();
 
     std::optional<sdl::XScreen> x;
-    std::string whyNotX;
+    if (!startVideo(x, whyNot) || !chooseHead(x, options.head, whyNot)) return false;
+    if (!openWindow(options, whyNot) || !openPresenter(whyNot)) return false;
+    // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
+    screen_ = placement_ == Placement::Desktop ? Surface(head_.width(), head_.height(), PixelFormat::Xrgb32)
+                                               : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
+    SDL_StopTextInput();
+    return true;
+}
+
+// X11 where the probe found a usable server; else Wayland where there is one, the X reason
+// kept for the message should that fail too.
+bool SdlDisplay::startVideo(std::optional<sdl::XScreen>& x, std::string& whyNot)
+{
     if (sdl::x11Wanted()) {
-        x = sdl::probeX(whyNotX);
+        x = sdl::probeX(whyNotX_);
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (x) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        } else if (waylandEnv && *waylandEnv && !foreign_) {
+        } else if (wayland && *wayland && !foreign_) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         } else {
-            whyNot = whyNotX;
+            whyNot = whyNotX_;
             return false;
         }
     }
@@ -297,22 +324,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
         whyNot = "cannot draw into an X window: DISPLAY is not set";
         return false;
     }
-    if (x) xErrors_.emplace(foreign_);
-    const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
-    const int initErrno = errno;
-    if (x) x->connection.reset();
-    if (!ok) {
-        std::string why = sdlError();
-        if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
-        if (!whyNotX.empty())
-            whyNot = whyNotX + "; and no Wayland display (" + why + ")";
-        else if (x)
-            whyNot = "cannot open the display " + x->display + ": " + why;
-        else
-            whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
-                     why + ")";
-        return false;
-    }
+    if (!initVideo(x, whyNot)) return false;
 
     // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -322,68 +334,164 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
                  "\" reaches no screen";
         return false;
     }
-    const std::string displayName = name == "x11" && x ? x->display : std::string("Wayland");
-    const bool onX = name == "x11" && x;
+    onX_ = name == "x11" && x;
+    displayName_ = onX_ ? x->display : std::string("Wayland");
     if (xErrors_) xErrors_->takeBack();
-    auto fail = [&](std::string_view what) {
-        whyNot = "cannot open the display " + displayName + ": " + std::string(what) + ": " +
-                 sdlError();
-        return false;
-    };
+    return true;
+}
 
-    // The screen is a head of the desktop at its current mode (the primary one unless told);
-    // the mode is never changed.
-    Heads heads = onX ? Heads{x->heads, x->primary} : sdlHeads();
-    if (heads.rects.empty()) return fail("no display reports a size");
-    const std::size_t index = options.head ? static_cast<std::size_t>(*options.head) : heads.primary;
-    if (index >= heads.rects.size()) {
-        whyNot = "cannot use head " + std::to_string(index) + " of the display " + displayName +
-                 ": it has " + std::to_string(heads.rects.size()) +
-                 (heads.rects.size() == 1 ? " head (0)"
-                                          : " heads (0 to " + std::to_string(heads.rects.size() - 1) + ")");
+bool SdlDisplay::initVideo(std::optional<sdl::XScreen>& x, std::string& whyNot)
+{
+    if (x) xErrors_.emplace(foreign_);
+    const bool ok = sdl::withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    const int initErrno = errno;
+    if (x) x->connection.reset();
+    if (ok) return true;
+    std::string why = sdlError();
+    if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
+    if (!whyNotX_.empty())
+        whyNot = whyNotX_ + "; and no Wayland display (" + why + ")";
+    else if (x)
+        whyNot = "cannot open the display " + x->display + ": " + why;
+    else
+        whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" + why + ")";
+    return false;
+}
+
+// The screen is a head of the desktop at its current mode (the primary one unless told): those
+// of the X screen that DISPLAY names, or SDL's displays (Wayland). The mode is never changed.
+bool SdlDisplay::chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted, std::string& whyNot)
+{
+    const std::vector<SdlOutput> outputs = sdlOutputs();
+    std::vector<Rect> heads;
+    std::size_t primary = 0;
+    if (onX_) {
+        heads = x->heads;
+        primary = x->primary;
+    } else {
+        for (const SdlOutput& o : outputs) heads.push_back(o.bounds);
+    }
+    if (heads.empty()) return fail("no display reports a size", whyNot);
+    const std::size_t index = wanted ? static_cast<std::size_t>(*wanted) : primary;
+    if (index >= heads.size()) {
+        whyNot = "cannot use head " + std::to_string(index) + " of the display " + displayName_ +
+                 ": it has " + std::to_string(heads.size()) +
+                 (heads.size() == 1 ? " head (0)" : " heads (0 to " + std::to_string(heads.size() - 1) + ")");
         return false;
     }
-    const Rect head = heads.rects[index];
-    const int hz = refreshRate(head);
+    head_ = heads[index];
+    xScreen_ = onX_ ? x->number : 0;
+    const SdlOutput* output = outputShowing(outputs, head_);
+    const bool isHead = output && output->bounds == head_;
+    const Rect work = isHead ? output->usable.intersect(head_) : Rect{};
+    workArea_ = work.empty() ? head_ : work;
+    // SDL makes a window full screen on the display it is on: only where that is this head,
+    // and not for a window it did not make itself (another X screen than the first).
+    fullScreenState_ = isHead && xScreen_ == 0;
+    // The compositor scales a Wayland window itself (SDL_WINDOW_ALLOW_HIGHDPI).
+    scale_ = onX_ ? sdl::desktopScale(std::getenv("GDK_SCALE"), x->xftDpi) : 1;
+    startPacing(output && output->hz > 0 ? output->hz : kDefaultHz);
+    return true;
+}
+
+void SdlDisplay::startPacing(int hz)
+{
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     frameTicks_ = freq / static_cast<std::uint64_t>(hz);
     pumpTicks_ = freq / 1000;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    pacer_.start(now, pumpTicks_);
+    nextPresent_ = now + frameTicks_;
+    nextPump_ = now + pumpTicks_;
+}
 
-    // Hidden until the program shows its window.
-    xScreen_ = onX ? x->number : 0;
-    placement_ = foreign_ ? Placement::Fit : options.placement;
-    stats_ = options.stats;
+Uint32 SdlDisplay::windowFlags() const
+{
+    if (placement_ == Placement::Window) return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Full screen to the window manager too, so that its panels and taskbars go under the
+    // show; where it does not take that, the window still covers the head.
+    return SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI |
+           (fullScreenAsked() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// --window: the program's screen times the desktop's scale, within the head's work area.
+Rect SdlDisplay::ordinaryWindow() const { return sdl::windowPlace(workArea_, kShowScreen, scale_); }
+
+// Hidden until the program shows its window.
+bool SdlDisplay::openWindow(const SdlDisplayOptions& options, std::string& whyNot)
+{
     if (foreign_) {
         const std::optional<unsigned long> id =
             options.into->root ? sdl::rootTarget(whyNot) : options.into->id;
         if (!id) return false;
         window_ = sdl::adoptForeignWindow(*id, whyNot);
-        if (!window_) return false;
-    } else {
-        const Uint32 kind = placement_ == Placement::Window
-                                ? SDL_WINDOW_RESIZABLE
-                                : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-        window_ = sdl::createWindowOnScreen(xScreen_, placement_ == Placement::Window ? windowPlace(head) : head,
-                                            kind | SDL_WINDOW_HIDDEN);
-        if (!window_) return fail("window");
+        return window_ != nullptr;
     }
-    // The window's own pixels, with no renderer between: the picture is scaled straight into
-    // them, and only what changed is sent.
-    if (!SDL_GetWindowSurface(window_)) {
-        throwIfNoRoomFor(static_cast<std::size_t>(head.width()) * static_cast<std::size_t>(head.height()) * 4);
-        return fail("the window's pixels");
-    }
-    presenter_.emplace(window_);
-    // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
-    screen_ = placement_ == Placement::Desktop ? Surface(head.width(), head.height(), PixelFormat::Xrgb32)
-                                               : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
-    SDL_StopTextInput();
+    const Rect where = placement_ == Placement::Window ? ordinaryWindow() : head_;
+    window_ = sdl::createWindowOnScreen(xScreen_, where, windowFlags() | SDL_WINDOW_HIDDEN);
+    return window_ ? true : fail("window", whyNot);
+}
 
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    pacer_.start(now, pumpTicks_);
-    nextPresent_ = now + frameTicks_;
-    nextPump_ = now + pumpTicks_;
+// The window's own pixels where the driver has them (X11): the picture is scaled straight into
+// them, and only what changed is sent. Wayland has none: a texture through SDL's renderer.
+bool SdlDisplay::openPresenter(std::string& whyNot)
+{
+    if (!onX_) {
+        std::string why;
+        presenter_ = sdl::TexturePresenter::open(window_, why);
+        if (presenter_) return true;
+        SDL_SetError("%s", why.c_str());
+        return fail("the renderer", whyNot);
+    }
+    if (!SDL_GetWindowSurface(window_)) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        throwIfNoRoomFor(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        return fail("the window's pixels", whyNot);
+    }
+    presenter_ = std::make_unique<sdl::WindowPresenter>(window_);
     return true;
+}
+
+bool SdlDisplay::fail(std::string_view what, std::string& whyNot) const
+{
+    const std::string error = sdlError();
+    if (!whyNotX_.empty())
+        whyNot = whyNotX_ + "; and on Wayland, " + std::string(what) + ": " + error;
+    else
+        whyNot = "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
+    return false;
+}
+
+bool SdlDisplay::switchesPlacement(const InputEvent& input) const
+{
+    if (foreign_ || placement_ == Placement::Desktop || input.repeat) return false;
+    return (input.kind == InputKind::KeyDown && input.vk == VK_F11) ||
+           (input.kind == InputKind::SysKeyDown && input.vk == VK_RETURN && input.alt);
+}
+
+void SdlDisplay::switchPlacement()
+{
+    placement_ = placement_ == Placement::Window ? Placement::Fit : Placement::Window;
+    if (placement_ == Placement::Window) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        const Rect where = ordinaryWindow();
+        SDL_SetWindowSize(window_, where.width(), where.height());
+        SDL_SetWindowPosition(window_, where.left, where.top);
+        return;
+    }
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+    // Over the head first, so that it covers it also where the window manager does not take
+    // the full-screen state.
+    SDL_SetWindowPosition(window_, head_.left, head_.top);
+    SDL_SetWindowSize(window_, head_.width(), head_.height());
+    if (fullScreenAsked()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlDisplay::present()
@@ -447,6 +555,10 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
         return std::nullopt;
     }
     std::optional<InputEvent> input = sdl::translateEvent(event);
+    if (input && switchesPlacement(*input)) {
+        switchPlacement();
+        return std::nullopt;
+    }
     if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
         // Window positions to the program's screen.
         std::tie(input->x, input->y) = presenter_->toPicture(input->x, input->y);

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,39 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gfx/system/messages.h"
 #include "gfx/system/stderr_redirect.h"
 
 namespace gfx::sdl {
 namespace {
-
-// The start-up watch's message, made beforehand, as the signal handler that says it may not
-// allocate.
-char g_timeoutLine[512];
-std::size_t g_timeoutLength = 0;
-
-extern "C" void startupTimedOut(int)
-{
-    sayInOneLine({std::string_view(g_timeoutLine, g_timeoutLength)});
-    ::_exit(1);
-}
-
-struct sigaction g_oldInt {};
-struct sigaction g_oldTerm {};
-struct sigaction g_oldAlarm {};
-
-// Until SDL's handlers are back, a signal that asks the program to end ends it at once, as it
-// would before SDL started: SDL's own handler only posts a quit event, which nobody reads while
-// a call into the X libraries waits for the server.
-void defaultUnlessIgnored(int sig, struct sigaction& old)
-{
-    ::sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) return;
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
-}
 
 // Descriptor 2 on a memory file for the life of the object, to read what xcb prints there: the
 // server's reason for refusing a connection goes nowhere else.
@@ -188,6 +158,71 @@ void readHeads(xcb_connection_t* c, const xcb_screen_t& screen, XScreen& out)
     }
 }
 
+struct DisplayName {
+    std::string host;
+    int number = 0;  // the server's
+    int screen = 0;  // the X screen it names
+};
+
+std::optional<DisplayName> parseDisplayName(const std::string& display, std::string& whyNot)
+{
+    char* host = nullptr;
+    DisplayName out;
+    if (xcb_parse_display(display.c_str(), &host, &out.number, &out.screen) == 0) {
+        whyNot = "cannot open the display: DISPLAY=\"" + display +
+                 "\" is not an X display name (such as :0 or host:0.1)";
+        return std::nullopt;
+    }
+    out.host = host ? host : "";
+    std::free(host);
+    return out;
+}
+
+// A connection to the server, or none with the reason in whyNot.
+Connection connect(const std::string& display, const DisplayName& name, int& screen, std::string& whyNot)
+{
+    Connection c;
+    int error = 0;
+    std::string reason;
+    {
+        // The memory file stays open during the connect: the probe then needs as many
+        // descriptors as SDL's own connection will, so a limit that is too low shows here.
+        const CapturedStderr captured;
+        errno = 0;
+        c.reset(xcb_connect(display.c_str(), &screen));
+        error = errno;
+        reason = captured.firstLine();
+    }
+    switch (xcb_connection_has_error(c.get())) {
+    case 0:
+        return c;
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+        throw std::bad_alloc();
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        whyNot = "it is not an X display name";
+        break;
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        whyNot = "the server has no screen " + std::to_string(screen);
+        break;
+    default:
+        whyNot = whyFailed(name.host, name.number, error, reason);
+        break;
+    }
+    return nullptr;
+}
+
+// The desktop's X resources (the RESOURCE_MANAGER property of the first screen's root), where
+// the desktop keeps Xft.dpi.
+std::string resources(xcb_connection_t* c, const xcb_screen_t& first)
+{
+    auto reply = own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, first.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
+        nullptr));
+    if (!reply || reply->format != 8) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 }  // namespace
 
 bool x11Wanted()
@@ -203,48 +238,17 @@ std::optional<XScreen> probeX(std::string& whyNot)
     XScreen out;
     const char* env = std::getenv("DISPLAY");
     out.display = env ? env : "";
+    const std::optional<DisplayName> name = parseDisplayName(out.display, whyNot);
+    if (!name) return std::nullopt;
     const std::string cannot = "cannot open the display " + out.display + ": ";
-
-    char* rawHost = nullptr;
-    int number = 0;
-    int screenNumber = 0;
-    if (xcb_parse_display(out.display.c_str(), &rawHost, &number, &screenNumber) == 0) {
-        whyNot = "cannot open the display: DISPLAY=\"" + out.display +
-                 "\" is not an X display name (such as :0 or host:0.1)";
+    int screenNumber = name->screen;
+    Connection c = connect(out.display, *name, screenNumber, whyNot);
+    if (!c) {
+        whyNot = cannot + whyNot;
         return std::nullopt;
     }
-    const std::string host = rawHost ? rawHost : "";
-    std::free(rawHost);
-
-    Connection c;
-    int error = 0;
-    std::string reason;
-    {
-        // The memory file stays open during the connect: the probe then needs as many
-        // descriptors as SDL's own connection will, so a limit that is too low shows here.
-        const CapturedStderr captured;
-        errno = 0;
-        c.reset(xcb_connect(out.display.c_str(), &screenNumber));
-        error = errno;
-        reason = captured.firstLine();
-    }
-    switch (xcb_connection_has_error(c.get())) {
-    case 0:
-        break;
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-        throw std::bad_alloc();
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        whyNot = cannot + "it is not an X display name";
-        return std::nullopt;
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        whyNot = cannot + "the server has no screen " + std::to_string(screenNumber);
-        return std::nullopt;
-    default:
-        whyNot = cannot + whyFailed(host, number, error, reason);
-        return std::nullopt;
-    }
-
-    const xcb_screen_t* screen = screenAt(xcb_get_setup(c.get()), screenNumber);
+    const xcb_setup_t* setup = xcb_get_setup(c.get());
+    const xcb_screen_t* screen = screenAt(setup, screenNumber);
     if (!screen) {
         whyNot = cannot + "the server has no screen " + std::to_string(screenNumber);
         return std::nullopt;
@@ -257,33 +261,29 @@ std::optional<XScreen> probeX(std::string& whyNot)
         return std::nullopt;
     }
     readHeads(c.get(), *screen, out);
+    out.xftDpi = xftDpiIn(resources(c.get(), *screenAt(setup, 0)));
     out.connection = std::shared_ptr<void>(c.release(), [](void* p) {
         xcb_disconnect(static_cast<xcb_connection_t*>(p));
     });
     return out;
 }
 
-StartupWatch::StartupWatch(const std::string& display)
+int xftDpiIn(std::string_view resources)
 {
-    const int n = std::snprintf(g_timeoutLine, sizeof g_timeoutLine,
-                                "the display %s does not answer (waited %u s)",
-                                display.c_str(), kAnswerSeconds);
-    g_timeoutLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof g_timeoutLine - 1);
-    defaultUnlessIgnored(SIGINT, g_oldInt);
-    defaultUnlessIgnored(SIGTERM, g_oldTerm);
-    struct sigaction timedOut {};
-    timedOut.sa_handler = startupTimedOut;
-    sigemptyset(&timedOut.sa_mask);
-    ::sigaction(SIGALRM, &timedOut, &g_oldAlarm);
-    ::alarm(kAnswerSeconds);
-}
-
-StartupWatch::~StartupWatch()
-{
-    ::alarm(0);
-    ::sigaction(SIGALRM, &g_oldAlarm, nullptr);
-    ::sigaction(SIGTERM, &g_oldTerm, nullptr);
-    ::sigaction(SIGINT, &g_oldInt, nullptr);
+    constexpr std::string_view kName = "Xft.dpi:";
+    while (!resources.empty()) {
+        const std::size_t end = std::min(resources.find('\n'), resources.size());
+        std::string_view line = resources.substr(0, end);
+        resources.remove_prefix(std::min(end + 1, resources.size()));
+        if (!line.starts_with(kName)) continue;
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        // Xft.dpi may be a fraction (96.5): its whole part is what counts here.
+        int dpi = 0;
+        const auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), dpi);
+        return error == std::errc{} && dpi > 0 ? dpi : 0;
+    }
+    return 0;
 }
 
 }  // namespace gfx::sdl
