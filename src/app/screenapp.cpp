@@ -11,6 +11,7 @@ END_MESSAGE_MAP()
 CScreenApp::CScreenApp()
     : CWinApp(nullptr),
       m_pScreenWnd(nullptr),
+      m_bWrongResolution(FALSE),
       m_bPaced(FALSE),
       m_dSpeed(1.0),
       m_nPaceScreen(-1),
@@ -48,6 +49,12 @@ BOOL CScreenApp::InitInstance()
 
     // whiteBrush goes here; deleting a stock brush does nothing, so the class keeps it.
     return TRUE;
+}
+
+int CScreenApp::ExitInstance()
+{
+    if (m_bWrongResolution) return 1;
+    return CWinApp::ExitInstance();
 }
 
 BOOL CScreenApp::OnIdle(LONG /*lCount*/)

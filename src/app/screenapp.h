@@ -13,9 +13,12 @@ public:
 
     BOOL InitInstance() override;
     BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
 
     // The main window as the idle hook reaches it; set by the window's constructor.
     CScreenWnd* m_pScreenWnd;
+    // The show ended on the resolution error: the run failed. Set by the window.
+    BOOL m_bWrongResolution;
 
     // The pace (src/app/pace.cpp), on with --paced: its rates times m_dSpeed.
     BOOL m_bPaced;

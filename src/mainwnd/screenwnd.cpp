@@ -11,6 +11,10 @@ namespace {
 
 const UINT kGreetingTimer = 200;
 
+// The screen the show was made for.
+const int kcxNeeded = 800;
+const int kcyNeeded = 600;
+
 // The web address is the build's (the project's HOMEPAGE_URL), as in the metadata and the package.
 const char kGreeting[] =
     "Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the Velloran team\n"
@@ -41,7 +45,7 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
 {
     m_cxScreen = ::GetSystemMetrics(SM_CXSCREEN);
     m_cyScreen = ::GetSystemMetrics(SM_CYSCREEN);
-    m_bWrongResolution = !(m_cxScreen == 800 && m_cyScreen == 600);
+    m_bWrongResolution = !(m_cxScreen == kcxNeeded && m_cyScreen == kcyNeeded);
 
     // The frame's 2-pixel client edge puts the client area's origin on the screen's corner.
     const RECT rect = {-2, -2, m_cxScreen + 6, m_cyScreen + 6};
@@ -127,6 +131,10 @@ void CScreenWnd::OnTimer(UINT /*nIDEvent*/)
     if (m_bWrongResolution) {
         ::ShowCursor(TRUE);
         MessageBox("Please choose 800 * 600 pixels!    ", "Wrong Resolution", MB_ICONERROR | MB_OK);
+        // Nothing could be shown: the run fails (CScreenApp::ExitInstance), and the terminal
+        // hears why.
+        static_cast<CScreenApp*>(AfxGetApp())->m_bWrongResolution = TRUE;
+        AfxReportScreenNeeded(kcxNeeded, kcyNeeded);
         DestroyWindow();  // this object is gone after it
         return;
     }

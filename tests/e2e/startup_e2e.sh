@@ -151,7 +151,7 @@ wrong_resolution() {  # wrong_resolution SIZE
     wait_for 10 box_or_ended "$error_icon" && ! app_ended || fail "no error box on the $1 screen"
     xdotool windowfocus "$main" key Return
     await_end 5 "the Wrong Resolution box closed"
-    expect_status 0 "the Wrong Resolution box closed"
+    expect_status 1 "the Wrong Resolution box closed"
 }
 
 refused() {  # refused WHAT GREP_PATTERN [ENV...]: the program ends at once with that line

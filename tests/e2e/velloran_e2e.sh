@@ -16,7 +16,7 @@
 #   keys              800x600: after the greeting keys step to the sprite screen (slow passes,
 #                     sleeps), which is drawn; a further key, then ESC still ends it within 2 s
 #   wrong-resolution  1024x768: the "Wrong Resolution" box with its error icon, Return, the
-#                     program ends
+#                     program ends with status 1 and one line on stderr that names --fit
 #   sigterm           SIGTERM with the greeting open, and again while drawing: the window
 #                     gone, then the program ended by SIGTERM (status 143)
 #   no-display        no X server: one line on stderr, status 1
@@ -135,9 +135,13 @@ wrong-resolution)
     [[ $(pixel "$work/box.png" 20 20) == 0,0,200 ]] ||
         fail "behind the box the screen is $(pixel "$work/box.png" 20 20), not blue"
     app_ended && fail "the program ended with the box open"
+    [[ ! -s $work/stderr ]] || fail "the terminal heard something before the box closed: $(cat "$work/stderr")"
     xdotool key Return
     wait_for 5 app_ended || fail "the program did not end after Return in the box"
-    expect_status 0
+    # Nothing could be shown: a failure, and the terminal says what would help.
+    expect_status 1
+    [[ $(cat "$work/stderr") == "velloran: the screen is 1024x768 and the show needs 800x600; velloran --fit shows it scaled" ]] ||
+        fail "stderr: $(cat "$work/stderr")"
     ;;
 sigterm)
     start_xvfb 800x600

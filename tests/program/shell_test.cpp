@@ -59,6 +59,7 @@ TEST(Shell, NothingIsDrawnBeforeTheGreetingThenTheTimerPaintsBlueAndGreets)
         return gfx::BoxAnswer::Ok;
     });
     EXPECT_EQ(run.run(), 0);
+    EXPECT_FALSE(gfx::screenNeeded().has_value());
     EXPECT_TRUE(checkedBox);
     EXPECT_EQ(run.display.messageBoxes().size(), 1u);
 }
@@ -173,7 +174,9 @@ TEST_P(WrongResolution, ShowsTheErrorBoxAndEndsWithoutDrawingAScreen)
         EXPECT_EQ(run.screenAt(c.width / 2, c.height / 2), RGB(0, 0, 200));
         return gfx::BoxAnswer::Ok;
     });
-    EXPECT_EQ(run.run(), 0);
+    // A run that could show nothing fails, and the platform learns what screen it needed.
+    EXPECT_EQ(run.run(), 1);
+    EXPECT_EQ(gfx::screenNeeded(), (gfx::Size{800, 600}));
     EXPECT_TRUE(boxSeen);
     EXPECT_EQ(run.display.messageBoxes().size(), 1u);
     EXPECT_TRUE(run.display.cursorShown());

@@ -76,6 +76,12 @@ int main(int argc, char** argv)
     gfx::installDisplay(unattended ? unattended.get() : display.get());
     gfx::setProgramArguments(std::move(line->programArguments));
     const int status = AfxWinMain();
+    if (const std::optional<gfx::Size> needed = gfx::screenNeeded()) {
+        // The bare show on a screen of another size: what would show it.
+        const gfx::Size screen = display->screenSize();
+        std::fprintf(stderr, "velloran: the screen is %dx%d and the show needs %dx%d; velloran --fit shows it scaled\n",
+                     screen.width, screen.height, needed->width, needed->height);
+    }
     gfx::installDisplay(nullptr);
     unattended.reset();
     display.reset();

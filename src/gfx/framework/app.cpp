@@ -7,6 +7,7 @@
 namespace {
 CWinApp* g_app = nullptr;
 std::vector<std::string> g_arguments;
+std::optional<gfx::Size> g_screenNeeded;
 }  // namespace
 
 void CCommandLineInfo::ParseParam(LPCTSTR /*pszParam*/, BOOL /*bFlag*/, BOOL /*bLast*/) {}
@@ -95,6 +96,10 @@ HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
 
 CWinApp* AfxGetApp() { return g_app; }
 
+void AfxReportScreenNeeded(int cxNeeded, int cyNeeded) { g_screenNeeded = gfx::Size{cxNeeded, cyNeeded}; }
+
+std::optional<gfx::Size> gfx::screenNeeded() { return g_screenNeeded; }
+
 void gfx::setProgramArguments(std::vector<std::string> args) { g_arguments = std::move(args); }
 
 int AfxWinMain()
@@ -102,6 +107,7 @@ int AfxWinMain()
     CWinApp* app = AfxGetApp();
     if (!app || !gfx::currentDisplay()) return -1;
     gfx::resetWindowing();
+    g_screenNeeded.reset();
     if (!app->InitApplication() || !app->InitInstance()) {
         if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
         return app->ExitInstance();

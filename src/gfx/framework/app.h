@@ -1,8 +1,11 @@
 // The application object and its message loop with the idle hook.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "gfx/pixels/surface.h"
 
 #include "gfx/framework/thread.h"
 #include "gfx/framework/cmdline_options.h"
@@ -54,7 +57,15 @@ CWinApp* AfxGetApp();
 // program's exit code (-1 when there is no application or no display).
 int AfxWinMain();
 
+// The program cannot run on the screen it was given: it needs cxNeeded by cyNeeded pixels. Its
+// own words are in its boxes; the platform tells the terminal, and says what would help.
+void AfxReportScreenNeeded(int cxNeeded, int cyNeeded);
+
 namespace gfx {
+// What the program last reported through AfxReportScreenNeeded since AfxWinMain began; none
+// when it ran on its screen.
+std::optional<Size> screenNeeded();
+
 // The arguments that the program's ParseCommandLine reads (the program's name not included),
 // given by the entry point before AfxWinMain; none until then.
 void setProgramArguments(std::vector<std::string> args);
