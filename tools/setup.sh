@@ -23,7 +23,8 @@ run_packages=()
 test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils man-db
                dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi
-               clang libclang-rt-14-dev llvm-14)
+               clang libclang-rt-14-dev llvm-14
+               xfwm4 xfce4-panel icewm weston)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
 web_packages=(emscripten libstb-dev fonts-dejavu-core fonttools brotli cmake ninja-build python3)
 web_test_packages=(emscripten fonttools brotli chromium)

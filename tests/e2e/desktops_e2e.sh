@@ -12,6 +12,9 @@
 #            second run, resized to 1000x600 it shows the picture between black bars, and ESC
 #            ends it
 #   paced    800x600, --paced: screen 0 uses a small part of a core (flat out it is all of one)
+#   hidpi    3840x2160 with Xft.dpi 192 (the desktop's scale 2), --window: a 1600x1200 window,
+#            the picture in it enlarged by whole pixels (every 2x2 block one colour); and with
+#            GDK_SCALE=3 as well a 2400x1800 one; ESC: status 0
 # Exit status 0 on success, 77 when a needed tool is missing, 1 on failure (a screenshot and
 # the program's output are kept in ARTEFACT_DIR).
 set -u
@@ -140,6 +143,32 @@ paced)
     ((percent < 50)) || fail "screen 0 paced took ${percent}% of a core"
     xdotool windowfocus "$main" key Escape
     wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+    ;;
+hidpi)
+    start_xvfb 3840x2160
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t192\n' ||
+        fail "cannot set the desktop's resources"
+    start_app --window
+    wait_for 10 find_sized 1600x1200 || fail "no 1600x1200 window \"Velloran\" ($(windows_named Velloran))"
+    main=$found
+    wait_for 10 box_shown || fail "no greeting box"
+    xdotool windowfocus "$main" key Return
+    geometry=$(windows_named Velloran | awk -v id="$main" '$1 == id { print $2 }')
+    IFS='x+' read -r w h x y <<<"$geometry"
+    wait_for 5 screen0_in "$x" "$y" $((x + w)) $((y + h)) || fail "screen 0 is not drawn in the window"
+    # Sharp: halving by point sampling and doubling again gives the same picture.
+    convert "$work/now.png" -crop "${w}x${h}+$x+$y" +repage "$work/window.png"
+    differ=$(convert "$work/window.png" -sample 50% -sample 200% "$work/window.png" -metric AE -compare -format '%[distortion]' info: 2>&1)
+    [[ $differ == 0 ]] || fail "the picture is not enlarged by whole pixels: $differ pixels differ from 2x2 blocks"
+    xdotool windowfocus "$main" key Escape
+    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    expect_status 0
+    GDK_SCALE=3 start_app --window
+    wait_for 10 find_sized 2400x1800 || fail "GDK_SCALE=3: no 2400x1800 window ($(windows_named Velloran))"
+    wait_for 10 box_shown || fail "GDK_SCALE=3: no greeting box"
+    xdotool windowfocus "$found" key Escape key Escape
+    wait_for 5 app_ended || fail "ESC did not end the program within 5 s"
     expect_status 0
     ;;
 *)

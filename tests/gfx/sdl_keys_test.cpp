@@ -129,4 +129,31 @@ TEST(SdlTranslate, WhatTheProgramDoesNotHearIsDropped)
         EXPECT_FALSE(gfx::sdl::translateEvent(e).has_value()) << e.type;
 }
 
+// F11 and Alt+Enter as SDL delivers them: only a fresh press switches; F11 with Alt, Enter
+// without it, a repeat or a release do not.
+TEST(SdlTranslate, F11AndAltEnterSwitchFullScreen)
+{
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool switches;
+    } cases[] = {
+        {"F11", key(SDL_KEYDOWN, SDLK_F11), true},
+        {"Alt+Enter", key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), true},
+        {"Alt+keypad Enter", key(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT), true},
+        {"F11 held", key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE, 1), false},
+        {"Alt+Enter held", key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, 1), false},
+        {"F11 released", key(SDL_KEYUP, SDLK_F11), false},
+        {"Enter", key(SDL_KEYDOWN, SDLK_RETURN), false},
+        {"Ctrl+Enter", key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL), false},
+        {"F12", key(SDL_KEYDOWN, SDLK_F12), false},
+        {"F10", key(SDL_KEYDOWN, SDLK_F10), false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<gfx::InputEvent> in = gfx::sdl::translateEvent(c.event);
+        ASSERT_TRUE(in.has_value()) << c.what;
+        EXPECT_EQ(gfx::sdl::switchesFullScreen(*in), c.switches) << c.what;
+    }
+}
+
 }  // namespace

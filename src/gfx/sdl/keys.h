@@ -14,4 +14,8 @@ namespace gfx::sdl {
 // keys for F10, Alt and anything pressed with Alt), the left button, close requests.
 [[nodiscard]] std::optional<InputEvent> translateEvent(const SDL_Event& event);
 
+// F11 or Alt+Enter, pressed (not repeated): what switches a window to full screen and back on
+// today's desktops.
+[[nodiscard]] bool switchesFullScreen(const InputEvent& input);
+
 }  // namespace gfx::sdl

@@ -466,9 +466,7 @@ bool SdlDisplay::fail(std::string_view what, std::string& whyNot) const
 
 bool SdlDisplay::switchesPlacement(const InputEvent& input) const
 {
-    if (foreign_ || placement_ == Placement::Desktop || input.repeat) return false;
-    return (input.kind == InputKind::KeyDown && input.vk == VK_F11) ||
-           (input.kind == InputKind::SysKeyDown && input.vk == VK_RETURN && input.alt);
+    return !foreign_ && placement_ != Placement::Desktop && sdl::switchesFullScreen(input);
 }
 
 void SdlDisplay::switchPlacement()

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The show on Wayland itself (SDL's wayland driver, no X between): weston's X11 backend nested in
+# a 1920x1080 Xvfb, which gives the compositor a keyboard and a pointer (its headless backend has
+# no seat, and SDL cannot start there):
+#
+#   wayland_e2e.sh VELLORAN CASE ARTEFACT_DIR
+#
+# CASE is one of
+#   fit    SDL_VIDEODRIVER=wayland velloran --fit --paced: the greeting, scaled over the
+#          compositor's whole output; Return closes it and screen 0 draws; two keys move to
+#          screen 2 (its blue ball); ESC ends it with status 0. Keys go to the compositor's X
+#          window, as a person's would.
+# Exit status 0 on success, 77 when weston or a tool is missing, 1 on failure (a screenshot and
+# the program's and the compositor's output are kept in ARTEFACT_DIR).
+set -u
+
+velloran=$1
+case_name=$2
+artefacts=$3
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+weston_pid=
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+
+cleanup() {
+    stop_app
+    if [[ -n $weston_pid ]]; then
+        kill "$weston_pid" 2>/dev/null
+        wait "$weston_pid" 2>/dev/null
+    fi
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+[[ $case_name == fit ]] || { log "unknown case"; exit 2; }
+need_tools weston
+
+# The compositor's output inside the X screen, and where the show's 800x600 picture goes in it.
+output_w=1600 output_h=1000
+picture="1333x1000+133+0"
+
+start_xvfb 1920x1080
+export XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
+install -d -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=x11-backend.so --width=$output_w --height=$output_h --socket=velloran-e2e \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+weston_pid=$!
+compositor() { found=$(xwininfo -root -tree 2>/dev/null | awk '/ "Weston Compositor/ { print $1; exit }'); [[ -n $found ]]; }
+wait_for 20 compositor || { cp "$work/weston.log" "$artefacts/$case_name-weston.txt"; fail "weston did not start"; }
+weston_window=$found
+wait_for 10 test -S "$XDG_RUNTIME_DIR/velloran-e2e" || fail "weston made no socket"
+
+(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DISPLAY=velloran-e2e \
+    SDL_VIDEODRIVER=wayland exec "$velloran" --fit --paced >"$work/stdout" 2>"$work/stderr") &
+app_pid=$!
+park_pointer 1920 1080
+
+# The compositor's output is at the X screen's top left.
+in_picture() { screenshot "$work/now.png" && convert "$work/now.png" -crop "$picture" +repage -format %c histogram:info:; }
+greeting_over_output() {
+    box_shown || return 1
+    # Blue right up to the picture's edges, black bars beside it: the show covers the output.
+    [[ $(pixel "$work/box.png" 140 500) == 0,0,200 && $(pixel "$work/box.png" 1460 500) == 0,0,200 &&
+       $(pixel "$work/box.png" 60 500) == 0,0,0 && $(pixel "$work/box.png" 1540 500) == 0,0,0 ]]
+}
+wait_for 20 greeting_over_output || { app_ended && fail "the show ended: $(cat "$work/stderr")"; fail "no greeting over the compositor's output"; }
+xdotool windowfocus --sync "$weston_window" 2>/dev/null || xdotool windowfocus "$weston_window"
+xdotool key Return
+screen0() { local c; c=$(in_picture) && [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]; }
+wait_for 5 screen0 || fail "Return did not close the greeting, or screen 0 is not drawing"
+xdotool key space
+xdotool key space
+screen2() { local c; c=$(in_picture) && [[ $c == *"(0,0,200)"* && $c == *"(255,0,0)"* ]]; }
+wait_for 5 screen2 || fail "two keys did not bring up screen 2"
+xdotool key Escape
+await_exit 5 "$(now_ms)" "ESC"
+[[ $status == 0 ]] || fail "ESC: status $status"
+log passed

@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# The show under real window managers with their panels, in a 1920x1080 Xvfb:
+#
+#   wm_e2e.sh VELLORAN CASE ARTEFACT_DIR
+#
+# CASE is WM-MODE, WM one of
+#   xfwm4    xfwm4 with xfce4-panel (on a session bus of its own)
+#   icewm    IceWM with its taskbar
+# and MODE one of
+#   fit      --fit: the window at +0+0 over the whole screen in the full-screen state, not one
+#            pixel of the panels left; Return closes the greeting and screen 0 draws; ESC: 0
+#   bare     no option: the same cover with the Wrong Resolution box; Return ends it with 1
+#   window   --window: a framed 800x600 window; F11 makes it full screen over the panels,
+#            Alt+Enter makes it a window again; ESC: 0
+# No key is sent to a window by id: the window manager's focus takes them to the show. Every
+# window of the show has a TrueColor visual.
+# Exit status 0 on success, 77 when the window manager or a tool is missing, 1 on failure (a
+# screenshot, the window tree and the program's output are kept in ARTEFACT_DIR).
+set -u
+
+velloran=$1
+case_name=$2
+artefacts=$3
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+helper_pids=()
+
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+
+cleanup() {
+    stop_app
+    local pid
+    for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${helper_pids[@]}"; do wait "$pid" 2>/dev/null; done
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wm=${case_name%-*}
+mode=${case_name#*-}
+case $wm in
+xfwm4) need_tools xfwm4 xfce4-panel dbus-daemon xprop; panel_name=xfce4-panel ;;
+icewm) need_tools icewm xprop; panel_name=TaskBar ;;
+*) log "unknown window manager"; exit 2 ;;
+esac
+[[ $mode == fit || $mode == bare || $mode == window ]] || { log "unknown case"; exit 2; }
+
+start_app() {  # start_app OPTION...: leak checking off under ASan, as in velloran_e2e.sh
+    (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@" \
+        >"$work/stdout" 2>"$work/stderr") &
+    app_pid=$!
+}
+
+# Mapped windows named NAME with their size and place on the screen (not in a frame):
+# "ID WIDTHxHEIGHT+X+Y" per line.
+placed_named() {
+    xwininfo -root -tree 2>/dev/null |
+        awk -v name=" \"$1\": " 'index($0, name) {
+                size = ""
+                for (i = 3; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { split($i, s, "[+-]"); size = s[1] }
+                if (size != "") print $1, size $NF
+            }' |
+        while read -r id geometry; do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id $geometry"
+        done
+}
+
+# The panels' windows larger than a few pixels, as much of each as is on the screen (a panel
+# that hides itself moves off it).
+panels() {
+    placed_named "$panel_name" | awk '{
+            split($2, g, "[x+]")
+            x0 = g[3]; y0 = g[4]; x1 = x0 + g[1]; y1 = y0 + g[2]
+            if (x0 < 0) x0 = 0
+            if (y0 < 0) y0 = 0
+            if (x1 > 1920) x1 = 1920
+            if (y1 > 1080) y1 = 1080
+            if (x1 - x0 > 8 && y1 - y0 > 8) printf "%dx%d+%d+%d\n", x1 - x0, y1 - y0, x0, y0
+        }'
+}
+
+# Whether any panel pixel shows in screenshot FILE: a pixel of a panel's area that is neither
+# black nor blue on the desktop without the show (desk.png) and still the same in FILE.
+panel_visible() {  # panel_visible FILE
+    local g same
+    for g in $(panels); do
+        convert "$work/desk.png" -crop "$g" +repage -fill black -opaque 'rgb(0,0,200)' \
+            -fill white +opaque black "$work/panel-mask.png" &&
+            convert "$work/desk.png" "$1" -crop "$g" +repage -compose difference -composite \
+                -threshold 0 -negate "$work/same.png" || return 0
+        same=$(convert "$work/panel-mask.png" "$work/same.png" -compose multiply -composite \
+            -format '%[fx:round(mean*w*h)]' info:)
+        ((same > 0)) && return 0
+    done
+    return 1
+}
+
+start_session() {
+    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+    mkdir -p "$XDG_CONFIG_HOME"
+    if [[ $wm == xfwm4 ]]; then
+        # xfce4-panel needs a session bus (xfconf).
+        dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
+            fail "no session bus"
+        helper_pids+=("$(cat "$work/bus.pid")")
+        export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+        xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
+        helper_pids+=($!)
+        wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+        wait_for 10 wm_running || fail "xfwm4 did not start"
+        xfce4-panel >"$work/panel.log" 2>&1 &
+        helper_pids+=($!)
+    else
+        export DBUS_SESSION_BUS_ADDRESS=disabled:
+        icewm >"$work/wm.log" 2>&1 &
+        helper_pids+=($!)
+    fi
+    panel_shows() { [[ -n $(panels) ]] && screenshot "$work/desk.png" && panel_visible "$work/desk.png"; }
+    wait_for 20 panel_shows || fail "the $panel_name panel does not show"
+}
+
+# The show's window at +0+0 over the whole screen, in the full-screen state; sets found.
+full_screen() {
+    found=$(placed_named Velloran | awk '$2 == "1920x1080+0+0" { print $1; exit }')
+    [[ -n $found ]] && xprop -id "$found" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
+}
+
+# The show's window of SIZE, not full screen, with the window manager's frame; sets found.
+framed() {  # framed SIZE
+    found=$(placed_named Velloran | awk -v s="$1" 'index($2, s "+") == 1 { print $1; exit }')
+    [[ -n $found ]] && ! xprop -id "$found" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN &&
+        [[ $(xwininfo -id "$found" | awk '/Absolute upper-left Y/ { print $NF }') -gt 0 ]]
+}
+
+covered() { screenshot "$work/now.png" && ! panel_visible "$work/now.png"; }
+
+true_colour() {
+    local id
+    for id in $(placed_named Velloran | awk '{ print $1 }'); do
+        xwininfo -id "$id" | grep -q 'Visual Class: TrueColor' ||
+            fail "window $id has no TrueColor visual: $(xwininfo -id "$id" | grep 'Visual Class')"
+    done
+}
+
+screen0_drawing_fit() {  # red of moon 1 in the centred 1440x1080 area, no blue of the greeting
+    screenshot "$work/now.png" || return 1
+    local c
+    c=$(convert "$work/now.png" -crop 1440x1080+240+0 -format %c histogram:info:)
+    [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]
+}
+
+start_xvfb 1920x1080
+start_session
+park_pointer 1920 1080
+
+case $mode in
+fit)
+    start_app --fit
+    wait_for 10 full_screen || fail "no full-screen window over the screen ($(placed_named Velloran))"
+    wait_for 10 box_shown || fail "no greeting box"
+    wait_for 5 covered || fail "the panel shows beside the show"
+    true_colour
+    xdotool key Return
+    wait_for 5 screen0_drawing_fit || fail "Return did not reach the show: screen 0 is not drawing"
+    covered || fail "the panel shows over screen 0"
+    xdotool key Escape
+    await_exit 5 "$(now_ms)" "ESC"
+    [[ $status == 0 ]] || fail "ESC: status $status"
+    ;;
+bare)
+    start_app
+    wait_for 10 full_screen || fail "no full-screen window over the screen ($(placed_named Velloran))"
+    wait_for 10 box_shown || fail "no Wrong Resolution box"
+    wait_for 5 covered || fail "the panel shows beside the show"
+    true_colour
+    xdotool key Return
+    await_exit 5 "$(now_ms)" "Return in the Wrong Resolution box"
+    [[ $status == 1 ]] || fail "the Wrong Resolution box: status $status, not 1"
+    ;;
+window)
+    start_app --window
+    wait_for 10 framed 800x600 || fail "no framed 800x600 window ($(placed_named Velloran))"
+    wait_for 10 box_shown || fail "no greeting box"
+    true_colour
+    xdotool key Return
+    wait_for 5 box_gone || fail "Return did not reach the show"
+    # Beside an ordinary window the panel shows (and the check sees it).
+    covered && fail "no panel pixel shows beside the 800x600 window"
+    xdotool key F11
+    wait_for 5 full_screen || fail "F11 did not make the window full screen ($(placed_named Velloran))"
+    wait_for 5 covered || fail "the panel shows over the full-screen window"
+    xdotool key alt+Return
+    wait_for 5 framed 800x600 || fail "Alt+Enter did not make it a window again ($(placed_named Velloran))"
+    true_colour
+    xdotool key Escape
+    await_exit 5 "$(now_ms)" "ESC"
+    [[ $status == 0 ]] || fail "ESC: status $status"
+    ;;
+esac
+log passed
