@@ -164,7 +164,7 @@ hidpi)
     xdotool windowfocus "$main" key Escape
     wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
     expect_status 0
-    GDK_SCALE=3 start_app --window
+    start_app GDK_SCALE=3 --window
     wait_for 10 find_sized 2400x1800 || fail "GDK_SCALE=3: no 2400x1800 window ($(windows_named Velloran))"
     wait_for 10 box_shown || fail "GDK_SCALE=3: no greeting box"
     xdotool windowfocus "$found" key Escape key Escape

@@ -14,7 +14,7 @@
 # the program's and the compositor's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$1
+velloran=$(realpath "$1")
 case_name=$2
 artefacts=$3
 mkdir -p "$artefacts"
@@ -23,19 +23,18 @@ xvfb_pid=
 app_pid=
 weston_pid=
 
+trap cleanup EXIT
+
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
 
-cleanup() {
-    stop_app
+# The compositor goes before the server it runs in.
+on_cleanup() {
     if [[ -n $weston_pid ]]; then
         kill "$weston_pid" 2>/dev/null
         wait "$weston_pid" 2>/dev/null
     fi
-    stop_xvfb
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 [[ $case_name == fit ]] || { log "unknown case"; exit 2; }
 need_tools weston
@@ -55,9 +54,7 @@ wait_for 20 compositor || { cp "$work/weston.log" "$artefacts/$case_name-weston.
 weston_window=$found
 wait_for 10 test -S "$XDG_RUNTIME_DIR/velloran-e2e" || fail "weston made no socket"
 
-(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" WAYLAND_DISPLAY=velloran-e2e \
-    SDL_VIDEODRIVER=wayland exec "$velloran" --fit --paced >"$work/stdout" 2>"$work/stderr") &
-app_pid=$!
+start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --fit --paced
 park_pointer 1920 1080
 
 # The compositor's output is at the X screen's top left.
@@ -79,5 +76,5 @@ screen2() { local c; c=$(in_picture) && [[ $c == *"(0,0,200)"* && $c == *"(255,0
 wait_for 5 screen2 || fail "two keys did not bring up screen 2"
 xdotool key Escape
 await_exit 5 "$(now_ms)" "ESC"
-[[ $status == 0 ]] || fail "ESC: status $status"
+expect_status 0 "ESC"
 log passed

@@ -18,7 +18,7 @@
 # screenshot, the window tree and the program's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$1
+velloran=$(realpath "$1")
 case_name=$2
 artefacts=$3
 mkdir -p "$artefacts"
@@ -27,18 +27,17 @@ xvfb_pid=
 app_pid=
 helper_pids=()
 
+trap cleanup EXIT
+
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
 
-cleanup() {
-    stop_app
+# The window manager, its panel and the session bus go before the server.
+on_cleanup() {
     local pid
     for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${helper_pids[@]}"; do wait "$pid" 2>/dev/null; done
-    stop_xvfb
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 wm=${case_name%-*}
 mode=${case_name#*-}
@@ -48,12 +47,6 @@ icewm) need_tools icewm xprop; panel_name=TaskBar ;;
 *) log "unknown window manager"; exit 2 ;;
 esac
 [[ $mode == fit || $mode == bare || $mode == window ]] || { log "unknown case"; exit 2; }
-
-start_app() {  # start_app OPTION...: leak checking off under ASan, as in velloran_e2e.sh
-    (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$velloran" "$@" \
-        >"$work/stdout" 2>"$work/stderr") &
-    app_pid=$!
-}
 
 # Mapped windows named NAME with their size and place on the screen (not in a frame):
 # "ID WIDTHxHEIGHT+X+Y" per line.
@@ -169,7 +162,7 @@ fit)
     covered || fail "the panel shows over screen 0"
     xdotool key Escape
     await_exit 5 "$(now_ms)" "ESC"
-    [[ $status == 0 ]] || fail "ESC: status $status"
+    expect_status 0 "ESC"
     ;;
 bare)
     start_app
@@ -179,7 +172,7 @@ bare)
     true_colour
     xdotool key Return
     await_exit 5 "$(now_ms)" "Return in the Wrong Resolution box"
-    [[ $status == 1 ]] || fail "the Wrong Resolution box: status $status, not 1"
+    expect_status 1 "the Wrong Resolution box"
     ;;
 window)
     start_app --window
@@ -198,7 +191,7 @@ window)
     true_colour
     xdotool key Escape
     await_exit 5 "$(now_ms)" "ESC"
-    [[ $status == 0 ]] || fail "ESC: status $status"
+    expect_status 0 "ESC"
     ;;
 esac
 log passed
