@@ -25,6 +25,14 @@ constexpr const char* kGreetingCaption = "Velloran";
 // enough to cost nothing on a screen of 1 us.
 constexpr std::uint64_t kProgressStride = 16;
 
+// The program's run on the installed display. On a screen of another size than it needs, the
+// program shows its error box and fails the run: that box is the picture asked for here.
+int runOnDisplay()
+{
+    const int status = AfxWinMain();
+    return gfx::screenNeeded() ? 0 : status;
+}
+
 // Reports the passes done after every kProgressStride passes from `first` until `last`.
 void reportFrom(gfx::HeadlessDisplay& display, std::uint64_t first, std::uint64_t at,
                 std::uint64_t last, const std::function<void(std::uint64_t)>& progress)
@@ -91,7 +99,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
         return gfx::BoxAnswer::Ok;
     });
     gfx::installDisplay(&display);
-    const int status = AfxWinMain();
+    const int status = runOnDisplay();
     gfx::installDisplay(nullptr);
     return status;
 }
@@ -154,7 +162,7 @@ int runPaced(const PacedPlan& plan,
     });
     gfx::setProgramArguments({"--paced", "--speed", speedArgument(plan.speed)});
     gfx::installDisplay(&display);
-    const int status = AfxWinMain();
+    const int status = runOnDisplay();
     gfx::installDisplay(nullptr);
     gfx::setProgramArguments({});
     return status;
