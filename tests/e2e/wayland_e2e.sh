@@ -10,6 +10,9 @@
 #          compositor's whole output; Return closes it and screen 0 draws; two keys move to
 #          screen 2 (its blue ball); ESC ends it with status 0. Keys go to the compositor's X
 #          window, as a person's would.
+#   window --window: a window with weston's panel beside it; F11 makes it full screen (the
+#          output's corner is the show's black bar, not the panel), Alt+Enter a window again;
+#          ESC: 0
 # Exit status 0 on success, 77 when weston or a tool is missing, 1 on failure (a screenshot and
 # the program's and the compositor's output are kept in ARTEFACT_DIR).
 set -u
@@ -36,7 +39,7 @@ on_cleanup() {
     fi
 }
 
-[[ $case_name == fit ]] || { log "unknown case"; exit 2; }
+[[ $case_name == fit || $case_name == window ]] || { log "unknown case"; exit 2; }
 need_tools weston
 
 # The compositor's output inside the X screen, and where the show's 800x600 picture goes in it.
@@ -54,11 +57,34 @@ wait_for 20 compositor || { cp "$work/weston.log" "$artefacts/$case_name-weston.
 weston_window=$found
 wait_for 10 test -S "$XDG_RUNTIME_DIR/velloran-e2e" || fail "weston made no socket"
 
-start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --fit --paced
-park_pointer 1920 1080
-
 # The compositor's output is at the X screen's top left.
 in_picture() { screenshot "$work/now.png" && convert "$work/now.png" -crop "$picture" +repage -format %c histogram:info:; }
+keys_to_compositor() { xdotool windowfocus --sync "$weston_window" 2>/dev/null || xdotool windowfocus "$weston_window"; }
+park_pointer 1920 1080
+
+if [[ $case_name == window ]]; then
+    start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --window
+    # The output's top left corner: weston's panel, or the full-screen show's black bar.
+    corner() { screenshot "$work/now.png" && pixel "$work/now.png" 20 5; }
+    boxed() { box_shown && [[ $(pixel "$work/box.png" 20 5) != 0,0,0 ]]; }
+    wait_for 20 boxed || { app_ended && fail "the show ended: $(cat "$work/stderr")"; fail "no greeting in a window beside the panel"; }
+    keys_to_compositor
+    xdotool key Return
+    wait_for 5 box_gone || fail "Return did not close the greeting"
+    xdotool key F11
+    full() { [[ $(corner) == 0,0,0 ]]; }
+    wait_for 5 full || fail "F11 did not make the show full screen over the panel (corner $(corner))"
+    xdotool key alt+Return
+    windowed() { [[ $(corner) != 0,0,0 ]]; }
+    wait_for 5 windowed || fail "Alt+Enter did not make it a window again"
+    xdotool key Escape
+    await_exit 5 "$(now_ms)" "ESC"
+    expect_status 0 "ESC"
+    log passed
+    exit 0
+fi
+
+start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --fit --paced
 greeting_over_output() {
     box_shown || return 1
     # Blue right up to the picture's edges, black bars beside it: the show covers the output.
@@ -66,7 +92,7 @@ greeting_over_output() {
        $(pixel "$work/box.png" 60 500) == 0,0,0 && $(pixel "$work/box.png" 1540 500) == 0,0,0 ]]
 }
 wait_for 20 greeting_over_output || { app_ended && fail "the show ended: $(cat "$work/stderr")"; fail "no greeting over the compositor's output"; }
-xdotool windowfocus --sync "$weston_window" 2>/dev/null || xdotool windowfocus "$weston_window"
+keys_to_compositor
 xdotool key Return
 screen0() { local c; c=$(in_picture) && [[ $c != *"(0,0,200)"* && $c == *"(255,0,0)"* ]]; }
 wait_for 5 screen0 || fail "Return did not close the greeting, or screen 0 is not drawing"
