@@ -176,7 +176,9 @@ std::string usageText(const AFX_CMDLINE_INFO& program)
            "\n"
            "Keys:\n" +
            keysHelp(program, kKeyColumn) +
-           "  Alt+F4              end the show, as does closing the window\n";
+           "  Alt+F4              end the show, as does closing the window\n"
+           "  F11, Alt+Enter      with --fit or --window: the window for full screen, and\n"
+           "                      back\n";
 }
 
 std::string versionText() { return versionLine("velloran"); }
