@@ -29,7 +29,8 @@
 #                  SIGTERM (status 143)
 #   root           --root without the daemon: screen 0 on the root window, no window of its own
 #   no-window      --window-id of a window that is not there, or --root with an
-#                  XSCREENSAVER_WINDOW that is no window id: status 1, one line saying so
+#                  XSCREENSAVER_WINDOW that is no window id: status 1, one line saying so (its
+#                  control bytes shown escaped)
 #   server-gone    the X server killed under --window-id: the program ends within 1 s, quietly
 # Every timing is printed ("figure: ..."). Exit status 0 on success, 77 when a needed tool is
 # missing (CTest reports a skip), 1 on failure; failures leave a screenshot and the program's
@@ -463,6 +464,14 @@ no-window)
     [[ $(wc -l <"$work/stderr") == 1 ]] || fail "stderr is not one line: $(cat "$work/stderr")"
     grep -q '^velloran: XSCREENSAVER_WINDOW .*"window"' "$work/stderr" ||
         fail "stderr does not name the variable: $(cat "$work/stderr")"
+    # Its control bytes are shown, not obeyed: a trailing line end, an escape that would clear
+    # the terminal.
+    start=$(now_ms)
+    XSCREENSAVER_WINDOW=$'0x1fffff0\n\e[2J' start_app --root
+    await_exit 5 "$start" "XSCREENSAVER_WINDOW with control bytes"
+    [[ $status == 1 ]] || fail "exit status $status, wanted 1"
+    [[ $(cat "$work/stderr") == 'velloran: XSCREENSAVER_WINDOW is not a window id: "0x1fffff0\n\e[2J"' ]] ||
+        fail "the control bytes are not shown escaped in one line: $(cat -A "$work/stderr")"
     ;;
 server-gone)
     start_xvfb 800x600
