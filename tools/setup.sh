@@ -22,7 +22,7 @@ build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxcb1-
 run_packages=()
 test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils man-db
-               dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi
+               dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi x11-xserver-utils
                clang libclang-rt-14-dev llvm-14
                xfwm4 xfce4-panel icewm weston)
 deb_packages=(build-essential debhelper dpkg-dev lintian)

@@ -1,12 +1,12 @@
 // A plain X window for the program to draw into, as a screen saver's daemon or its settings
-// dialog would hand it over: mapped at the top left, grey, no window manager needed. Prints the
-// window's id (0x hex) on a line of its own once the window is mapped, then reads commands, one
-// a line, from standard input:
+// dialog would hand it over: mapped at the top left (or at +X+Y), grey, no window manager
+// needed. Prints the window's id (0x hex) on a line of its own once the window is mapped, then
+// reads commands, one a line, from standard input:
 //   resize W H   resizes the window
 //   destroy      destroys the window (the connection stays open until end of input)
 // End of input closes the connection, which destroys the window if it is still there.
 // With input-only the window is an InputOnly one, which takes input but cannot be drawn into.
-//   velloran_plain_window WIDTHxHEIGHT [input-only]
+//   velloran_plain_window WIDTHxHEIGHT[+X+Y] [input-only]
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -16,11 +16,13 @@ int main(int argc, char** argv)
 {
     unsigned width = 0;
     unsigned height = 0;
+    int x = 0;
+    int y = 0;
     char tail = 0;
     const bool inputOnly = argc == 3 && std::strcmp(argv[2], "input-only") == 0;
-    if (argc != 2 + (inputOnly ? 1 : 0) || std::sscanf(argv[1], "%ux%u%c", &width, &height, &tail) != 2 ||
-        width == 0 || height == 0) {
-        std::fprintf(stderr, "usage: velloran_plain_window WIDTHxHEIGHT [input-only]\n");
+    const int fields = argc >= 2 ? std::sscanf(argv[1], "%ux%u+%d+%d%c", &width, &height, &x, &y, &tail) : 0;
+    if (argc != 2 + (inputOnly ? 1 : 0) || (fields != 2 && fields != 4) || width == 0 || height == 0) {
+        std::fprintf(stderr, "usage: velloran_plain_window WIDTHxHEIGHT[+X+Y] [input-only]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
     attributes.override_redirect = True;     // placed where asked, with or without a manager
     // An InputOnly window has no depth and no background.
     const Window window = XCreateWindow(
-        display, RootWindow(display, screen), 0, 0, width, height, 0, inputOnly ? 0 : CopyFromParent,
+        display, RootWindow(display, screen), x, y, width, height, 0, inputOnly ? 0 : CopyFromParent,
         inputOnly ? InputOnly : InputOutput, CopyFromParent,
         CWOverrideRedirect | (inputOnly ? 0 : CWBackPixel), &attributes);
     XSelectInput(display, window, StructureNotifyMask);

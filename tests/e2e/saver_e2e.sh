@@ -15,6 +15,10 @@
 #   no-leftovers   (PLAIN_WINDOW) with dbus-x11 installed, each mode of the show (full screen,
 #                  --fit, --window, --root, --window-id) with no session bus and with one: no
 #                  process that the show started is left once it has ended
+#   screens        the daemon on two X screens, its hacks --screen 6: screen 6 on the first,
+#                  screen 7 on the second
+#   monitors       (PLAIN_WINDOW) --root --screen 6 into a window on the second of two monitors
+#                  (XSCREENSAVER_WINDOW): screen 7
 #   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
 #   window-gone    (PLAIN_WINDOW) --window-id on a window destroyed while the show draws, 20
@@ -84,15 +88,15 @@ close_window() {
 }
 window_viewable() { xwininfo -id "$window_id" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
-# Screen 7's grid scaled into the WIDTHxHEIGHT window at the top left: black in the left margin,
-# between two columns and along the bottom; colour inside the first, a middle and the last square.
-# Wherever the picture was not drawn the window stays grey.
-mosaic_in() {  # mosaic_in WIDTH HEIGHT
+# Screen 7's grid scaled into the WIDTHxHEIGHT window at the top left (or LEFT pixels to the
+# right): black in the left margin, between two columns and along the bottom; colour inside the
+# first, a middle and the last square. Wherever the picture was not drawn the window stays grey.
+mosaic_in() {  # mosaic_in WIDTH HEIGHT [LEFT]
     screenshot "$work/now.png" || return 1
     local p x y
     for p in "2 10 black" "27 10 black" "400 597 black" "15 10 colour" "415 310 colour" "790 585 colour"; do
         read -r x y what <<<"$p"
-        x=$((x * $1 / 800))
+        x=$((${3:-0} + x * $1 / 800))
         y=$((y * $2 / 600))
         local c
         c=$(pixel "$work/now.png" "$x" "$y")
@@ -365,6 +369,37 @@ no-leftovers)
         done
     done
     figure "runs without a process left: $runs"
+    ;;
+screens)
+    # The daemon starts a hack on each X screen, and each starts on another screen of the show:
+    # --screen 6 on the first, and the second's number added on the second, the mosaic.
+    need_tools xscreensaver xscreensaver-command
+    start_xvfb_with -screen 0 800x600x24 -screen 1 800x600x24
+    prepare_daemon --root --screen 6 --cycle 0
+    start_daemon
+    saver_command -activate >"$work/stdout" 2>&1 || fail "the daemon did not take -activate"
+    DISPLAY=$DISPLAY.1 wait_for 10 mosaic_in 800 600 || fail "X screen 1 does not show screen 7"
+    # Screen 6's balls on black, where the mosaic would have its squares.
+    balls() {
+        screenshot "$work/now.png" || return 1
+        [[ $(colours "$work/now.png") == *"(0,0,0)"* && $(colours "$work/now.png" | wc -l) -gt 1 ]] &&
+            ! mosaic_in 800 600
+    }
+    wait_for 10 balls || fail "X screen 0 does not show screen 6 beside screen 1's mosaic"
+    [[ $(hack_pids | wc -l) == 2 ]] || fail "not one hack per X screen: $(hack_pids)"
+    ;;
+monitors)
+    # One X screen of two monitors, the daemon's window on the second: the hack there starts
+    # one screen further on.
+    need_tools xrandr
+    start_xvfb 1600x600
+    for monitor in left/0 right/800; do
+        xrandr --setmonitor "${monitor%/*}" "800/211x600/159+${monitor#*/}+0" none ||
+            fail "cannot make the monitor ${monitor%/*}"
+    done
+    open_window 800x600+800+0
+    XSCREENSAVER_WINDOW=$window_id start_app --root --screen 6 --cycle 0
+    wait_for 10 mosaic_in 800 600 800 || fail "the window on the second monitor does not show screen 7"
     ;;
 window-640)
     start_xvfb 800x600

@@ -57,6 +57,8 @@ int main(int argc, char** argv)
     where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
     if (options.unattended())
         where.into = gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
+    unsigned place = 0;  // among the daemon's windows: each monitor's hack starts on another screen
+    where.place = &place;
 
     std::string whyNot;
     std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
@@ -69,9 +71,11 @@ int main(int argc, char** argv)
     std::unique_ptr<gfx::Display> unattended;
     if (options.unattended()) {
         const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
+        const unsigned screens = static_cast<unsigned>(program.nLastScreen) + 1;
+        const unsigned first = (static_cast<unsigned>(options.firstScreen.value_or(0)) + place) % screens;
         unattended = std::make_unique<gfx::UnattendedDisplay>(
             *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
-                                     .firstKeys = static_cast<unsigned>(options.firstScreen.value_or(0))});
+                                     .firstKeys = first});
     }
     gfx::installDisplay(unattended ? unattended.get() : display.get());
     gfx::setProgramArguments(std::move(line->programArguments));

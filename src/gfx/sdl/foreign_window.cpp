@@ -110,6 +110,27 @@ SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot)
     return window;
 }
 
+unsigned placeAmongMonitors(const std::vector<Rect>& heads, int headsScreen)
+{
+    XWindowAttributes attributes{};
+    if (!g_connection || !XGetWindowAttributes(g_connection, g_target, &attributes)) return 0;
+    const int screen = XScreenNumberOfScreen(attributes.screen);
+    const auto place = static_cast<unsigned>(screen);
+    if (g_target == attributes.root || screen != headsScreen) return place;
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(g_connection, g_target, attributes.root, attributes.width / 2,
+                               attributes.height / 2, &x, &y, &child))
+        return place;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const Rect& head = heads[i];
+        if (x >= head.left && x < head.right && y >= head.top && y < head.bottom)
+            return place + static_cast<unsigned>(i);
+    }
+    return place;
+}
+
 bool foreignWindowGone(const SDL_Event* event)
 {
     if (event && event->type == SDL_SYSWMEVENT && event->syswm.msg &&

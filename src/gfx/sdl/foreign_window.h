@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "gfx/pixels/surface.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -22,6 +25,11 @@ namespace gfx::sdl {
 // with the reason, when there is no such window or it cannot be drawn into (InputOnly). One
 // foreign window a process.
 [[nodiscard]] SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot);
+
+// Where the adopted window is among the daemon's windows, one a monitor: the number of its X
+// screen plus the index of the head in `heads` (those of X screen `headsScreen`) that holds its
+// centre; a root window, or one on another screen, adds no head.
+[[nodiscard]] unsigned placeAmongMonitors(const std::vector<Rect>& heads, int headsScreen);
 
 // The adopted window was destroyed: an X error about it has come back, or `event` (when given)
 // is the server's word that it is gone. Needs SDL_SYSWMEVENT enabled, which adopting does.

@@ -297,6 +297,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     std::optional<sdl::XScreen> x;
     if (!startVideo(x, whyNot) || !chooseHead(x, options.head, whyNot)) return false;
     if (!openWindow(options, whyNot) || !openPresenter(whyNot)) return false;
+    if (foreign_ && options.into->root && options.place)
+        *options.place = sdl::placeAmongMonitors(x->heads, x->number);
     // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
     screen_ = placement_ == Placement::Desktop ? Surface(head_.width(), head_.height(), PixelFormat::Xrgb32)
                                                : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
