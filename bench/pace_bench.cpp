@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/screenapp.h"
 #include "gfx/sdl/sdl_display.h"
@@ -75,6 +76,8 @@ public:
     [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
     gfx::Surface& screen() override { return real_.screen(); }
     void present() override { real_.present(); }
+    gfx::ChangedRows* screenChanges() override { return real_.screenChanges(); }
+    [[nodiscard]] int refreshRate() const override { return real_.refreshRate(); }
     [[nodiscard]] std::uint32_t msUntilFrame() const override { return real_.msUntilFrame(); }
     void idle() override
     {
@@ -183,7 +186,7 @@ void BM_PacedScreen(benchmark::State& state)
 BENCHMARK(BM_PacedScreen)->DenseRange(0, 7)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // One present of a wholly changed picture on the fitted display: compare, copy, scale to the
-// head (1440x1080 on a 1920x1080 one) and send.
+// head (1440x1080 on a 1920x1080 one) and send. A frame apart, as the display presents.
 void BM_ScaledPresent(benchmark::State& state)
 {
     std::string whyNot;
@@ -200,11 +203,13 @@ void BM_ScaledPresent(benchmark::State& state)
         state.PauseTiming();
         colour ^= 0x00FF00FF;
         real->screen().fill(colour);
+        if (gfx::ChangedRows* changes = real->screenChanges()) changes->markAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / real->refreshRate() + 1));
         state.ResumeTiming();
         real->present();
     }
     real->windowDestroyed();
 }
-BENCHMARK(BM_ScaledPresent)->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledPresent)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
     gfx::Surface& screen() override { return real_.screen(); }
     void present() override { real_.present(); }
+    gfx::ChangedRows* screenChanges() override { return real_.screenChanges(); }
+    [[nodiscard]] int refreshRate() const override { return real_.refreshRate(); }
     [[nodiscard]] std::uint32_t msUntilFrame() const override { return real_.msUntilFrame(); }
     void idle() override
     {

@@ -1,7 +1,9 @@
 // The pace of --paced: the screens that have no pace of their own get one, as idle passes a
 // second. A pace is an average over time, not a wait before every pass: the passes that are
-// due run at once, and only then does the thread wait, for the next one or for input,
-// whichever comes first.
+// due run at once, and only then does the thread wait, for input or until the next pass is
+// due, but no sooner than the display's next frame: nobody sees a pass before then, so the
+// passes due meanwhile run together at the frame, one wake-up a frame instead of one a
+// millisecond.
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,10 @@ void CScreenApp::RestartPace(int nScreen)
     m_nPaceScreen = nScreen;
     m_dwPaceStart = ::GetTickCount();
     m_ullPacePasses = 0;
+    // The display's frames a second (0 or 1: the platform does not say; 60 then).
+    CClientDC dc(m_pScreenWnd);
+    m_nFramesPerSecond = dc.GetDeviceCaps(VREFRESH);
+    if (m_nFramesPerSecond <= 1) m_nFramesPerSecond = 60;
 }
 
 BOOL CScreenApp::WaitForPass()
@@ -65,10 +71,14 @@ BOOL CScreenApp::WaitForPass()
             ++m_ullPacePasses;
             return TRUE;
         }
-        // Until the millisecond in which the next pass falls due; a second at most, so that no
-        // pace waits without end.
-        const double dWait =
-            std::min(1000.0, std::floor(dDone * 1000 / dRate + s_dSlack) - dElapsed);
+        // Until the millisecond in which the next pass falls due, or the first whole
+        // millisecond of the display's next frame (frames counted from the pace's start) if
+        // that comes later; a second at most, so that no pace waits without end.
+        const double dFrames = m_nFramesPerSecond;
+        const double dDueMs = std::floor(dDone * 1000 / dRate + s_dSlack);
+        const double dFrameMs =
+            std::ceil((std::floor(dElapsed * dFrames / 1000 + s_dSlack) + 1) * 1000 / dFrames - s_dSlack);
+        const double dWait = std::min(1000.0, std::max(dDueMs, dFrameMs) - dElapsed);
         const DWORD dwWait = dWait < 1 ? 1 : static_cast<DWORD>(dWait);
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             return FALSE;

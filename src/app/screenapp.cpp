@@ -16,7 +16,8 @@ CScreenApp::CScreenApp()
       m_dSpeed(1.0),
       m_nPaceScreen(-1),
       m_dwPaceStart(0),
-      m_ullPacePasses(0)
+      m_ullPacePasses(0),
+      m_nFramesPerSecond(60)
 {
     // For the platform's command line, which reads it before the show starts.
     m_pCmdLineInfo = &g_cmdLineInfo;

@@ -33,6 +33,8 @@ protected:
     int m_nPaceScreen;
     DWORD m_dwPaceStart;
     ULONGLONG m_ullPacePasses;
+    // The display's frames a second, read when a pace starts.
+    int m_nFramesPerSecond;
 
     DECLARE_MESSAGE_MAP()
 };

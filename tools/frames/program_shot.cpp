@@ -110,6 +110,9 @@ int runPaced(const PacedPlan& plan,
 {
     taken = 0;
     gfx::HeadlessDisplay display(plan.size);
+    // A frame every millisecond: the paced show then runs the passes due within each
+    // millisecond in it, and the picture at T has every pass due before T.
+    display.setRefreshRate(1000);
     gfx::VirtualClock& clock = display.virtualClock();
     clock.setWallTime(plan.seed);
     bool ended = false;

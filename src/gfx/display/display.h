@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gfx/display/keys.h"
+#include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/surface.h"
 
 namespace gfx {
@@ -77,6 +78,10 @@ public:
     virtual Surface& screen() = 0;
     // Makes the drawn pixels visible now.
     virtual void present() = 0;
+    // The rows of screen() that the drawing calls changed since the last present, which they
+    // mark there; a display that keeps them sends only those (and clears them as it does).
+    // Null: the display does not keep them, and presents everything.
+    virtual ChangedRows* screenChanges() { return nullptr; }
     // Called once per idle pass of the message loop, before the application's idle hook.
     // A real display presents here when a display frame has passed; the headless one counts
     // passes and runs its script.
@@ -87,6 +92,8 @@ public:
     // Milliseconds until the display shows a frame of its own accord (rounded up); 0 when it
     // never does, so that every wait is worth a present.
     [[nodiscard]] virtual std::uint32_t msUntilFrame() const { return 0; }
+    // Frames a second that the display shows: more presents than these are never seen.
+    [[nodiscard]] virtual int refreshRate() const { return 60; }
     // Takes the next input event, if any.
     virtual bool pollInput(InputEvent& out) = 0;
 

@@ -31,6 +31,8 @@ public:
     void idle() override { shown_.idle(); }
     void idleDone() override { shown_.idleDone(); }
     [[nodiscard]] std::uint32_t msUntilFrame() const override { return shown_.msUntilFrame(); }
+    [[nodiscard]] int refreshRate() const override { return shown_.refreshRate(); }
+    ChangedRows* screenChanges() override { return shown_.screenChanges(); }
     bool pollInput(InputEvent& out) override;
     void waitInput(std::uint32_t maxMs) override;
     BoxAnswer messageBox(const BoxRequest& box) override;

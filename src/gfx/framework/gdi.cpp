@@ -1,5 +1,6 @@
 // Device contexts and the drawing calls: resolve the handles once, find the target surface, its
 // origin and clip, then hand the shape to the rasterizer.
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/display/display.h"
@@ -29,6 +30,7 @@ using Target = DcTarget;
         t.originX = area->screenRect.left;
         t.originY = area->screenRect.top;
         t.clip = area->screenRect.intersect(t.surface->bounds());
+        t.changes = display->screenChanges();
         g.windowTargetOf = dc.window;
         g.windowTargetEpoch = epoch;
         g.windowTarget = t;
@@ -41,6 +43,13 @@ using Target = DcTarget;
     t.surface = &bitmap->surface;
     t.clip = t.surface->bounds();
     return t;
+}
+
+// What a drawing call may have changed on a screen, clipped to the target: the rows of the
+// box it drew in.
+inline void noteRows(const Target& t, int top, int bottom)
+{
+    if (t.changes) t.changes->mark(std::max(top, t.clip.top), std::min(bottom, t.clip.bottom));
 }
 
 inline const Target& targetOf(DcObject& dc)
@@ -168,6 +177,7 @@ BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
     const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
     if (box.intersect(t.clip).empty()) return TRUE;  // shapes moving off the screen: no set-up
     draw(gdi().raster, *t.surface, t.clip, box, dc->penLook, dc->brushLook);
+    noteRows(t, box.top, box.bottom);
     return TRUE;
 }
 
@@ -395,12 +405,20 @@ COLORREF GetTextColor(HDC hdc)
     return dc ? dc->textColor : CLR_INVALID;
 }
 
+int GetDeviceCaps(HDC hdc, int index)
+{
+    if (!table().get<DcObject>(hdc)) return 0;
+    const Display* display = currentDisplay();
+    return index == VREFRESH && display ? display->refreshRate() : 0;
+}
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
     int dx = 0;
     int dy = 0;
     const Target* t = pixelTarget(hdc, x, y, dx, dy);
     if (!t) return CLR_INVALID;
+    if (t->changes) t->changes->mark(dy);
     // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
     if (t->surface->format() == PixelFormat::Xrgb32)
         reinterpret_cast<Pixel*>(t->surface->bytes().data() + t->surface->stride() * static_cast<std::size_t>(dy))[dx] =
@@ -447,6 +465,7 @@ BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, L
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
     gdi().raster.fillRect(*t.surface, t.clip, box, toPixel(dc->bkColor));
+    noteRows(t, box.top, box.bottom);
     return TRUE;
 }
 
@@ -484,6 +503,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
     }
     gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from,
                       sx, sy, op, colours);
+    noteRows(to, y + to.originY, y + to.originY + height);
     return TRUE;
 }
 
@@ -511,6 +531,7 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
     if (!clipToSource(st, b)) return TRUE;
     gdi().raster.maskedCopy(*to.surface, to.clip, b.x + to.originX, b.y + to.originY, b.w, b.h, *st.surface,
                             b.sx, b.sy, m->surface, xMask + b.cutX, yMask + b.cutY, fore == 0xCC ? 1u : 0u);
+    noteRows(to, b.y + to.originY, b.y + to.originY + b.h);
     return TRUE;
 }
 
@@ -525,5 +546,6 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
     gdi().raster.fillRect(*t.surface, t.clip, box, b->look.colour);
+    noteRows(t, box.top, box.bottom);
     return 1;
 }

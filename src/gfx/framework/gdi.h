@@ -30,6 +30,9 @@ COLORREF GetBkColor(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF colour);
 COLORREF GetTextColor(HDC hdc);
 
+// VREFRESH: the display's frames a second; 0 for what this platform does not say.
+int GetDeviceCaps(HDC hdc, int index);
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC hdc, int x, int y);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);

@@ -39,6 +39,8 @@ struct DcTarget {
     int originX = 0;
     int originY = 0;
     Rect clip{};
+    // The rows that drawing changed, where the display keeps them (a window's screen).
+    ChangedRows* changes = nullptr;
     [[nodiscard]] bool drawable() const { return surface && !clip.empty(); }
 };
 

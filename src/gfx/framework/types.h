@@ -150,6 +150,9 @@ constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
 
+// GetDeviceCaps.
+constexpr int VREFRESH = 116;
+
 // Raster operations.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;

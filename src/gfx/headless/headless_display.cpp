@@ -1,6 +1,7 @@
 #include "gfx/headless/headless_display.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 
@@ -23,7 +24,31 @@ void VirtualClock::advance(std::uint64_t ms, const std::function<bool()>& stop)
     nowMs_ = end;
 }
 
-HeadlessDisplay::HeadlessDisplay(Size screen) : screen_(screen.width, screen.height, PixelFormat::Xrgb32) {}
+HeadlessDisplay::HeadlessDisplay(Size screen)
+    : screen_(screen.width, screen.height, PixelFormat::Xrgb32), changes_(screen.height)
+{
+}
+
+void HeadlessDisplay::present()
+{
+    ++presents_;
+    if (keepPresented_) {
+        changes_.bands(bands_);
+        const std::size_t rowBytes = static_cast<std::size_t>(screen_.width()) * sizeof(Pixel);
+        for (const RowBand& band : bands_) {
+            for (int y = band.top; y < band.bottom; ++y)
+                std::memcpy(presented_.row32(y).data(), screen_.row32(y).data(), rowBytes);
+        }
+    }
+    changes_.clear();
+}
+
+void HeadlessDisplay::keepPresentedFrame()
+{
+    keepPresented_ = true;
+    presented_ = screen_;
+    changes_.clear();
+}
 
 void HeadlessDisplay::inputAfterPass(std::uint64_t pass, const InputEvent& e)
 {

@@ -69,6 +69,8 @@ public:
     // Answers message boxes (the default answers OK at once). The handler may add input.
     void onMessageBox(std::function<BoxAnswer(const MessageBoxRecord&)> handler);
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
+    // The frames a second it says it shows (60 unless told).
+    void setRefreshRate(int hz) { refreshRate_ = hz; }
 
     // --- readings ---
     [[nodiscard]] std::uint64_t passes() const { return passes_; }
@@ -77,6 +79,10 @@ public:
     [[nodiscard]] const Surface& seen() const { return boxOpen_ ? seen_ : screen_; }
     [[nodiscard]] bool cursorShown() const { return cursorShown_; }
     [[nodiscard]] std::uint64_t presents() const { return presents_; }
+    // From now on every present copies the rows that the drawing calls marked into a frame
+    // of its own, as a real display sends them: what a person would see if only those went.
+    void keepPresentedFrame();
+    [[nodiscard]] const Surface& presented() const { return presented_; }
     [[nodiscard]] bool windowVisible() const { return windowVisible_; }
     [[nodiscard]] const WindowInfo& window() const { return window_; }
     VirtualClock& virtualClock() { return clock_; }
@@ -84,7 +90,8 @@ public:
     // --- Display ---
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
-    void present() override { ++presents_; }
+    ChangedRows* screenChanges() override { return &changes_; }
+    void present() override;
     void idle() override;
     void idleDone() override { inPass_ = false; }
     bool pollInput(InputEvent& out) override;
@@ -94,6 +101,7 @@ public:
     void windowShown(const WindowInfo& info) override;
     void windowDestroyed() override { windowVisible_ = false; }
     Clock& clock() override { return clock_; }
+    [[nodiscard]] int refreshRate() const override { return refreshRate_; }
 
 private:
     // The message box's modal loop: the script's answer comes as the key that gives it.
@@ -102,10 +110,15 @@ private:
     void passOn(const InputEvent& event) override { ready_.push_back(event); }
 
     Surface screen_;
+    ChangedRows changes_;
+    bool keepPresented_ = false;
+    Surface presented_;  // with keepPresentedFrame()
+    std::vector<RowBand> bands_;
     Surface seen_;  // while a box is open
     bool boxOpen_ = false;
     VirtualClock clock_;
     std::uint32_t msPerPass_ = 1;
+    int refreshRate_ = 60;
     std::uint64_t passes_ = 0;
     bool inPass_ = false;  // between idle() and idleDone(): that pass has not completed
     std::multimap<std::uint64_t, InputEvent> scheduled_;  // by passes completed

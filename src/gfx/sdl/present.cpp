@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 namespace gfx::sdl {
 namespace {
 
@@ -21,7 +19,7 @@ WindowPresenter::~WindowPresenter()
     if (staging_) SDL_FreeSurface(staging_);
 }
 
-bool WindowPresenter::present(const Surface& picture)
+bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
 {
     SDL_Surface* window = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!window || picture.empty()) return false;
@@ -31,10 +29,8 @@ bool WindowPresenter::present(const Surface& picture)
         shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
         everything_ = true;
     }
-    auto [y0, y1] = everything_ ? std::pair{0, picture.height()} : changedRows(picture, shown_);
-    if (y0 == y1) return true;
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * sizeof(Pixel);
-    for (int y = y0; y < y1; ++y) std::memcpy(shown_.row32(y).data(), picture.row32(y).data(), rowBytes);
+    takeChangedBands(picture, shown_, changes, everything_, bands_);
+    if (bands_.empty()) return true;
 
     SDL_Surface* into = window;
     if (!sameLayout(window)) {
@@ -48,19 +44,29 @@ bool WindowPresenter::present(const Surface& picture)
     if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
     const PixelTarget pixels{static_cast<std::uint8_t*>(into->pixels), static_cast<std::size_t>(into->pitch), target};
     if (everything_) scaler_.fillBars(pixels);
-    scaler_.scaleRows(picture, y0, y1, pixels);
+    for (const RowBand& band : bands_) scaler_.scaleRows(picture, band.top, band.bottom, pixels);
     if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 
-    const auto [top, bottom] = scaler_.targetRows(y0, y1);
-    SDL_Rect changed = everything_ ? SDL_Rect{0, 0, target.width, target.height}
-                                   : SDL_Rect{scaler_.fit().left, top, scaler_.fit().width(), bottom - top};
+    // One rectangle of the window a band, all sent in one update.
+    SDL_Rect rects[ChangedRows::kMaxBands];
+    int count = 0;
+    if (everything_) {
+        rects[count++] = SDL_Rect{0, 0, target.width, target.height};
+    } else {
+        for (const RowBand& band : bands_) {
+            const auto [top, bottom] = scaler_.targetRows(band.top, band.bottom);
+            if (bottom > top) rects[count++] = SDL_Rect{scaler_.fit().left, top, scaler_.fit().width(), bottom - top};
+        }
+    }
     if (into != window) {
-        SDL_Rect to = changed;  // SDL_BlitSurface clips it
-        SDL_BlitSurface(staging_, &changed, window, &to);
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect to = rects[i];  // SDL_BlitSurface clips it
+            SDL_BlitSurface(staging_, &rects[i], window, &to);
+        }
     }
     everything_ = false;
     ++sent_;
-    return SDL_UpdateWindowSurfaceRects(window_, &changed, 1) == 0;
+    return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
 }
 
 }  // namespace gfx::sdl

@@ -1,11 +1,15 @@
 // The program's picture in an SDL window: scaled to fit the window's pixels with its shape
-// kept, black bars around it, and only the rows that changed since the last present scaled
-// and sent to the server (what keeps a paced show idle on a large screen).
+// kept, black bars around it, and only the bands of rows that changed since the last present
+// scaled and sent to the server (what keeps a paced show idle on a large screen): the rows the
+// drawing calls marked, less those that came out as they were (a whole back buffer copied to
+// the screen marks every row).
 #pragma once
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
 #include "gfx/sdl/presenter.h"
@@ -23,9 +27,7 @@ public:
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-    // Shows `picture`: what changed since the last call, or everything after invalidate().
-    // False when the window has no pixels to draw into.
-    bool present(const Surface& picture) override;
+    bool present(const Surface& picture, ChangedRows* changes) override;
     // The window was exposed or resized: the next present repaints all of it.
     void invalidate() override { everything_ = true; }
     // The picture pixel under window position (x, y), for the mouse.
@@ -37,6 +39,8 @@ private:
     SDL_Window* window_ = nullptr;
     Surface shown_;  // the picture as last presented
     Scaler scaler_;
+    std::vector<RowBand> bands_;
+
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels when the window's are of another format
     bool everything_ = true;
     std::uint64_t sent_ = 0;

@@ -1,5 +1,6 @@
 // What the SDL display asks of whatever shows the program's picture in its window: the picture
-// scaled to fit the window with its shape kept, black bars around it, only what changed sent,
+// scaled to fit the window with its shape kept, black bars around it, only what changed sent
+// (the bands of rows that the drawing calls marked, less those that came out as they were),
 // and window positions mapped back into the picture for the mouse. Two kinds: into the window's
 // own pixels (present.h, where the video driver has them: X11) and through a streaming texture
 // of SDL's renderer (texture_present.h: Wayland).
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/surface.h"
 
 namespace gfx::sdl {
@@ -15,9 +17,10 @@ namespace gfx::sdl {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // Shows `picture`: what changed since the last call, or everything after invalidate().
-    // False when the window could not take it.
-    virtual bool present(const Surface& picture) = 0;
+    // Shows `picture`: the rows that `changes` marks (it is cleared then), less those that came
+    // out as they were; everything after invalidate() or without `changes`. False when the
+    // window could not take it.
+    virtual bool present(const Surface& picture, ChangedRows* changes) = 0;
     // The window was exposed or resized: the next present repaints all of it.
     virtual void invalidate() = 0;
     // The picture pixel under window position (x, y), for the mouse.

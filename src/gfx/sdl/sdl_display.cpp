@@ -72,7 +72,11 @@ public:
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
+    ChangedRows* screenChanges() override { return &changes_; }
+    // Never more often than the display shows frames: one asked for sooner is left to the
+    // next frame, which the idle passes and the waits (woken for it) bring.
     void present() override;
+    [[nodiscard]] int refreshRate() const override { return hz_; }
     void idle() override;
     [[nodiscard]] std::uint32_t msUntilFrame() const override;
     bool pollInput(InputEvent& out) override;
@@ -110,7 +114,14 @@ private:
 
     void service();
     void serviceNextCall() { pacer_.readNext(); }
+    void presentNow();
+    // Sleeps and waits that show what was drawn at the display's next frame within them.
+    void sleepShowingFrames(std::uint32_t ms);
     void sleepWatchingWindow(std::uint32_t ms);
+    [[nodiscard]] bool frameDueWithin(std::uint64_t deadline) const
+    {
+        return changes_.any() && nextPresent_ < deadline;
+    }
     void pump();
     void take(const SDL_Event& event);
     // What the window shows, before it is scaled to it: the screen, with the open box over it.
@@ -142,11 +153,14 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<sdl::Presenter> presenter_;
     Surface screen_;
+    ChangedRows changes_;  // of screen_, since the last present
+    bool boxShown_ = false;  // the last present showed a box over the screen
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
     BoxOverlay overlay_;  // the open box, over the screen
 
     // Pacing, in performance-counter ticks.
+    int hz_ = 60;  // the head's frames a second
     std::uint64_t frameTicks_ = 0;
     std::uint64_t pumpTicks_ = 0;
     std::uint64_t nextPresent_ = 0;
@@ -157,12 +171,26 @@ private:
 
 void SdlClock::sleep(std::uint32_t ms)
 {
-    if (display_.foreign_) {
-        display_.sleepWatchingWindow(ms);
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
+    display_.sleepShowingFrames(ms);
     display_.serviceNextCall();
+}
+
+void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
+{
+    const std::uint64_t deadline = SDL_GetPerformanceCounter() + std::uint64_t{ms} * pumpTicks_;
+    for (;;) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline || closeAsked_) return;
+        const std::uint64_t until = frameDueWithin(deadline) ? std::max(now, nextPresent_) : deadline;
+        const auto part = static_cast<std::uint32_t>((until - now + pumpTicks_ - 1) / pumpTicks_);
+        if (part > 0) {
+            if (foreign_)
+                sleepWatchingWindow(part);
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds((until - now) * 1000 / pumpTicks_));
+        }
+        if (until != deadline) presentNow();
+    }
 }
 
 // The window's owner may take it away during a step's sleep (screen 7 sleeps a second): the
@@ -302,6 +330,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
     screen_ = placement_ == Placement::Desktop ? Surface(head_.width(), head_.height(), PixelFormat::Xrgb32)
                                                : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
+    changes_ = ChangedRows(screen_.height());
     SDL_StopTextInput();
     return true;
 }
@@ -398,8 +427,9 @@ bool SdlDisplay::chooseHead(const std::optional<sdl::XScreen>& x, std::optional<
 
 void SdlDisplay::startPacing(int hz)
 {
+    hz_ = hz;
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    frameTicks_ = freq / static_cast<std::uint64_t>(hz);
+    frameTicks_ = freq / static_cast<std::uint64_t>(hz_);
     pumpTicks_ = freq / 1000;
     const std::uint64_t now = SDL_GetPerformanceCounter();
     pacer_.start(now, pumpTicks_);
@@ -496,7 +526,18 @@ void SdlDisplay::switchPlacement()
 
 void SdlDisplay::present()
 {
-    if (presenter_) presenter_->present(picture());
+    if (SDL_GetPerformanceCounter() >= nextPresent_) presentNow();
+}
+
+void SdlDisplay::presentNow()
+{
+    // A box over the screen, or one that has just gone, changes more than the drawing calls
+    // marked: all of the window then.
+    const Surface& shown = picture();
+    const bool whole = &shown != &screen_ || boxShown_;
+    boxShown_ = &shown != &screen_;
+    if (presenter_) presenter_->present(shown, whole ? nullptr : &changes_);
+    if (whole) changes_.clear();
     if (stats_) {
         ++stats_->presents;
         stats_->sent = presenter_ ? presenter_->sent() : 0;
@@ -508,7 +549,7 @@ void SdlDisplay::idle()
 {
     // A key was handed out: the pass after next starts after the first step of the screen it
     // brought up, so show that step then instead of at the next frame.
-    if (showSoon_ != 0 && --showSoon_ == 0) present();
+    if (showSoon_ != 0 && --showSoon_ == 0) presentNow();
     if (pacer_.tick()) service();
 }
 
@@ -551,7 +592,7 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         if (presenter_) presenter_->invalidate();
-        present();
+        presentNow();
         return std::nullopt;
     }
     std::optional<InputEvent> input = sdl::translateEvent(event);
@@ -595,10 +636,24 @@ std::uint32_t SdlDisplay::msUntilFrame() const
 void SdlDisplay::waitInput(std::uint32_t maxMs)
 {
     pump();
-    if (!queue_.empty()) return;
-    SDL_Event event;
-    const int timeout = maxMs == UINT32_MAX ? -1 : static_cast<int>(maxMs > INT_MAX ? INT_MAX : maxMs);
-    if (SDL_WaitEventTimeout(&event, timeout) == 1) take(event);
+    const bool endless = maxMs == UINT32_MAX;
+    const std::uint64_t deadline = endless ? UINT64_MAX : SDL_GetPerformanceCounter() + std::uint64_t{maxMs} * pumpTicks_;
+    // Woken at the display's next frame within the wait, if something is left to show then.
+    while (queue_.empty()) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline) break;
+        const bool frame = frameDueWithin(deadline);
+        const std::uint64_t until = frame ? std::max(now, nextPresent_) : deadline;
+        const int timeout = !frame && endless ? -1
+                                              : static_cast<int>(std::min<std::uint64_t>(
+                                                    (until - now + pumpTicks_ - 1) / pumpTicks_, INT_MAX));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout) == 1) {
+            take(event);
+            break;
+        }
+        if (frame && SDL_GetPerformanceCounter() >= nextPresent_) presentNow();
+    }
     pump();
     serviceNextCall();
 }
@@ -620,7 +675,7 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
 void SdlDisplay::showBox(const ModalBox* box)
 {
     overlay_.show(box);
-    present();
+    presentNow();
 }
 
 InputEvent SdlDisplay::nextBoxEvent()
@@ -638,7 +693,7 @@ void SdlDisplay::windowShown(const WindowInfo& info)
 {
     if (foreign_) {
         // The window is its owner's: its title, icon, stacking and mapping stay as they are.
-        present();
+        presentNow();
         return;
     }
     SDL_SetWindowTitle(window_, info.title.c_str());
@@ -657,7 +712,7 @@ void SdlDisplay::windowShown(const WindowInfo& info)
         SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
-    present();
+    presentNow();
 }
 
 void SdlDisplay::windowDestroyed()

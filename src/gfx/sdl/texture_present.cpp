@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 
 namespace gfx::sdl {
 
@@ -41,16 +40,16 @@ bool TexturePresenter::fitTo(const Surface& picture)
     return true;
 }
 
-bool TexturePresenter::present(const Surface& picture)
+bool TexturePresenter::present(const Surface& picture, ChangedRows* changes)
 {
     if (picture.empty() || !fitTo(picture)) return false;
-    const auto [y0, y1] = everything_ ? std::pair{0, picture.height()} : changedRows(picture, shown_);
-    if (y0 == y1) return true;
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * sizeof(Pixel);
-    for (int y = y0; y < y1; ++y) std::memcpy(shown_.row32(y).data(), picture.row32(y).data(), rowBytes);
-    const SDL_Rect rows{0, y0, picture.width(), y1 - y0};
-    if (SDL_UpdateTexture(texture_, &rows, picture.row32(y0).data(), static_cast<int>(picture.stride())) != 0)
-        return false;
+    takeChangedBands(picture, shown_, changes, everything_, bands_);
+    if (bands_.empty()) return true;
+    for (const RowBand& band : bands_) {
+        const SDL_Rect rows{0, band.top, picture.width(), band.bottom - band.top};
+        if (SDL_UpdateTexture(texture_, &rows, picture.row32(band.top).data(), static_cast<int>(picture.stride())) != 0)
+            return false;
+    }
 
     // The renderer's back buffer holds nothing worth keeping between presents: draw it all.
     const Rect& fit = scaler_.fit();

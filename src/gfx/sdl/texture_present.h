@@ -1,5 +1,5 @@
 // The program's picture through SDL's renderer, where the window has no pixels of its own
-// (Wayland): the rows that changed go into a streaming texture of the picture's size, and the
+// (Wayland): the bands of rows that changed go into a streaming texture of the picture's size, and the
 // renderer scales it to fit the window (nearest pixel, so whole factors stay sharp), black bars
 // around it. Nothing is drawn while nothing changed.
 #pragma once
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
@@ -28,7 +29,7 @@ public:
     TexturePresenter(const TexturePresenter&) = delete;
     TexturePresenter& operator=(const TexturePresenter&) = delete;
 
-    bool present(const Surface& picture) override;
+    bool present(const Surface& picture, ChangedRows* changes) override;
     void invalidate() override { everything_ = true; }
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override;
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
@@ -46,6 +47,7 @@ private:
     Size windowSize_; // the window in its own units (points where the desktop is scaled)
     bool everything_ = true;
     std::uint64_t sent_ = 0;
+    std::vector<RowBand> bands_;
 };
 
 }  // namespace gfx::sdl

@@ -94,6 +94,9 @@ public:
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
+    // The rows that drawing changed since the canvas last had the screen (cleared as it gets
+    // it), for a copy of only those.
+    ChangedRows* screenChanges() override { return &changes_; }
     // The canvas shows nothing new until the page is the browser's again, so a present only
     // marks the screen to be copied there before the page is given back.
     void present() override { dirty_ = true; }
@@ -143,6 +146,7 @@ private:
     void passOn(const InputEvent& event) override;
 
     Surface screen_;
+    ChangedRows changes_{kShowScreen.height};
     Surface shown_;            // the picture as the canvas has it
     std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
     std::vector<Rect> bands_;  // what the last copy sent
@@ -211,6 +215,7 @@ constexpr Pixel canvasPixel(Pixel p)
 void WebDisplay::copyToCanvas()
 {
     dirty_ = false;
+    changes_.clear();
     const Surface& picture = overlay_.over(screen_);
     if (shown_.size() != picture.size()) {
         shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);

@@ -1,0 +1,101 @@
+// The rows of a surface that drawing changed since they were last taken, as a flag per row
+// (marking a row is one store: screen 0 sets nine pixels a pass), read back as a few bands of
+// changed rows, so that a present sends what changed and not everything from the first
+// changed row to the last. A band may take in a few unchanged rows between two changed ones;
+// a changed row is never left out.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/pixels/surface.h"
+
+namespace gfx {
+
+// Half-open: rows top .. bottom - 1.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    friend bool operator==(const RowBand&, const RowBand&) = default;
+};
+
+class ChangedRows {
+public:
+    // Bands handed out at most; beyond them the rest of the changed rows go in the last one.
+    static constexpr int kMaxBands = 16;
+    // Unchanged rows between two changed ones that a band takes in rather than start anew: a
+    // rectangle sent costs more than a few rows in it.
+    static constexpr int kJoinGap = 8;
+
+    ChangedRows() = default;
+    explicit ChangedRows(int height) : flags_(static_cast<std::size_t>(std::max(0, height)), 0) {}
+
+    [[nodiscard]] int height() const { return static_cast<int>(flags_.size()); }
+    [[nodiscard]] bool any() const { return any_; }
+
+    // Row y, which the caller has clipped to the surface.
+    void mark(int y)
+    {
+        flags_[static_cast<std::size_t>(y)] = 1;
+        any_ = true;
+    }
+    // Rows top .. bottom - 1, clipped here.
+    void mark(int top, int bottom)
+    {
+        top = std::max(top, 0);
+        bottom = std::min(bottom, height());
+        if (top >= bottom) return;
+        std::fill(flags_.begin() + top, flags_.begin() + bottom, std::uint8_t{1});
+        any_ = true;
+    }
+    void markAll() { mark(0, height()); }
+    void clear()
+    {
+        if (!any_) return;
+        std::fill(flags_.begin(), flags_.end(), std::uint8_t{0});
+        any_ = false;
+    }
+
+    // The changed rows as at most kMaxBands bands, top to bottom; `out` is reused.
+    void bands(std::vector<RowBand>& out) const
+    {
+        bands(out, [](int) { return true; });
+    }
+    // The same for the marked rows that `keep(y)` also holds changed (asked once a row, top
+    // to bottom): what a present that compares with what it sent last still has to send.
+    template <class Keep>
+    void bands(std::vector<RowBand>& out, Keep&& keep) const
+    {
+        out.clear();
+        if (!any_) return;
+        const int h = height();
+        int y = 0;
+        while ((y = nextMarked(y)) < h) {
+            if (!keep(y)) {
+                ++y;
+                continue;
+            }
+            if (!out.empty() && (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
+                out.back().bottom = y + 1;
+            else
+                out.push_back({y, y + 1});
+            ++y;
+        }
+    }
+
+private:
+    // The first marked row from y on; height() when there is none.
+    [[nodiscard]] int nextMarked(int y) const;
+
+    std::vector<std::uint8_t> flags_;
+    bool any_ = false;
+};
+
+// What a present still has to send: the rows that `changes` marks and that differ from `shown`
+// (the picture as last sent, which takes them on the way), as bands; all of the picture when
+// `everything` or without `changes`. `changes` is cleared. Both surfaces are of one size.
+void takeChangedBands(const Surface& picture, Surface& shown, ChangedRows* changes, bool everything,
+                      std::vector<RowBand>& out);
+
+}  // namespace gfx
