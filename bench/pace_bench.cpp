@@ -85,9 +85,10 @@ public:
         ++passes_;
         check();
     }
+    // The readings are taken on idle passes only (a reading costs a clock read, which the show's
+    // own processor time would count on every poll too); their moments are read exactly.
     bool pollInput(gfx::InputEvent& out) override
     {
-        check();
         if (!injected_.empty()) {
             out = injected_.front();
             injected_.pop_front();

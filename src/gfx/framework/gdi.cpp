@@ -31,6 +31,7 @@ using Target = DcTarget;
         t.originY = area->screenRect.top;
         t.clip = area->screenRect.intersect(t.surface->bounds());
         t.changes = display->screenChanges();
+        if (t.changes && t.changes->height() != t.surface->height()) t.changes = nullptr;  // not this screen's
         g.windowTargetOf = dc.window;
         g.windowTargetEpoch = epoch;
         g.windowTarget = t;
@@ -502,8 +503,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
         sy = b.sy;
     }
     gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from,
-                      sx, sy, op, colours);
-    noteRows(to, y + to.originY, y + to.originY + height);
+                      sx, sy, op, colours, to.changes);
     return TRUE;
 }
 

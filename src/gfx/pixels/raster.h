@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/surface.h"
 
 namespace gfx {
@@ -70,8 +71,11 @@ public:
     // Copies the w x h block at (sx, sy) of src onto (x, y) of dst with the raster operation,
     // converting colour <-> mono as the formats require. Returns false for a rop it cannot do
     // or empty surfaces.
+    // With `changes`, marks there the rows of dst it changed: a straight copy between two
+    // colour surfaces writes and marks only the rows that differ (a whole back buffer copied
+    // to the screen changes a few), any other blit marks its rows.
     bool blit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
-              int sx, int sy, RasterOp op, const BlitColours& colours);
+              int sx, int sy, RasterOp op, const BlitColours& colours, ChangedRows* changes = nullptr);
     // Copies the w x h block at (sx, sy) of the colour surface src onto (x, y) of the colour
     // surface dst where the monochrome mask's bit at (mx, my) and on is `copyWhere` (1 or 0),
     // leaving the other pixels of dst as they were: one pass over the block. Clipped to dst's

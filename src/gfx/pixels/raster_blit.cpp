@@ -178,7 +178,8 @@ const Pixel* row32(const Surface& s, int y) { return s.row32(y).data(); }
 }  // namespace
 
 bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h,
-                      const Surface& src, int sx, int sy, RasterOp op, const BlitColours& colours)
+                      const Surface& src, int sx, int sy, RasterOp op, const BlitColours& colours,
+                      ChangedRows* changes)
 {
     const bool useSrc = readsSource(op);
     if (dst.empty() || (useSrc && src.empty())) return false;
@@ -209,6 +210,21 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
 
     const bool dstColour = dst.format() == PixelFormat::Xrgb32;
     const bool srcColour = src.format() == PixelFormat::Xrgb32;
+
+    if (changes && op == RasterOp::Copy && dstColour && srcColour && &src != &dst) {
+        // Onto a screen: a row that holds the same pixels already is neither written nor
+        // marked. Reading it costs no more than writing it would.
+        const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
+        for (int j = 0; j < k.h; ++j) {
+            Pixel* d = row32(dst, k.dy + j) + k.dx;
+            const Pixel* s = row32(src, k.sy + j) + k.sx;
+            if (std::memcmp(d, s, rowBytes) == 0) continue;
+            std::memcpy(d, s, rowBytes);
+            changes->mark(k.dy + j);
+        }
+        return true;
+    }
+    if (changes) changes->mark(k.dy, k.dy + k.h);
 
     if (!useSrc) {
         return withOp(op, [&](auto tag) {
