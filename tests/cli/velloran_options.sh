@@ -88,7 +88,7 @@ done <<'CASES'
 -fit
 -window -speed 2
 --fi --pa
--monitor 1 -f
+-monitor 1 -fi
 -root
 -window-id 0x400001 -cycle 5 -screen 3
 --ro --sc=7 --cy=0

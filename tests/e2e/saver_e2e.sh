@@ -19,6 +19,9 @@
 #                  screen 7 on the second
 #   monitors       (PLAIN_WINDOW) --root --screen 6 into a window on the second of two monitors
 #                  (XSCREENSAVER_WINDOW): screen 7
+#   fps            (PLAIN_WINDOW) --fps: the frame rate's white text in the bottom left corner
+#                  of a --window-id window's mosaic, and of the --fit show's greeting screen,
+#                  then renewed as the show runs
 #   window-640     (PLAIN_WINDOW) --window-id on a 640x480 window: the mosaic fills it, scaled;
 #                  grown to 800x600 it fills it again; destroyed, the program ends quietly
 #   window-gone    (PLAIN_WINDOW) --window-id on a window destroyed while the show draws, 20
@@ -400,6 +403,36 @@ monitors)
     open_window 800x600+800+0
     XSCREENSAVER_WINDOW=$window_id start_app --root --screen 6 --cycle 0
     wait_for 10 mosaic_in 800 600 800 || fail "the window on the second monitor does not show screen 7"
+    ;;
+fps)
+    # --fps draws the frame rate in the bottom left corner of what is shown: as a hack, and as
+    # the show a person watches (over the greeting).
+    start_xvfb 800x600
+    open_window 640x480
+    # The pixels of the box WIDTHxHEIGHT+X+Y of the screen that are white, or nearly (the
+    # text's antialiased strokes).
+    white_in() {  # white_in WIDTHxHEIGHT+X+Y [THRESHOLD]
+        screenshot "$work/now.png" || return 1
+        convert "$work/now.png" -crop "$1" +repage -colorspace gray -threshold "${2:-99}%" \
+            -format '%[fx:int(mean*w*h+0.5)]' info:
+    }
+    text_in() { (($(white_in "$1" 75) > 20)); }
+    start_app --window-id "$window_id" --screen 7 --cycle 0 --fps
+    wait_for 10 mosaic_in 640 480 || fail "the mosaic does not fill the window"
+    wait_for 5 text_in 200x60+0+420 || fail "no frame rate in the window's bottom left corner"
+    (($(white_in 440x420+200+0) == 0)) || fail "white beside the corner, in the mosaic"
+    close_window
+    stop_app
+    start_app --fit --fps
+    wait_for 10 box_shown || fail "the greeting did not show"
+    wait_for 5 text_in 200x60+0+540 || fail "no frame rate in the bottom left corner of the greeting's screen"
+    # Flat out, the passes a second differ from one second to the next: each renewal shows.
+    xdotool key space
+    wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the greeting"
+    figures() { screenshot "$work/now.png" && convert "$work/now.png" -crop 36x30+3+566 +repage -format %# info:; }
+    first=$(figures)
+    renewed() { [[ $(figures) != "$first" ]]; }
+    wait_for 5 renewed || fail "the frame rate is not renewed"
     ;;
 window-640)
     start_xvfb 800x600

@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"NewlineInAValue", {"--screen", "1\n2", "--out", "@"}},
         BadArgs{"NewlineInAName", {"--scr\neen", "1", "--out", "@"}},
         BadArgs{"FpsWithoutGif", {"--fps", "10", "--out", "@"}},
-        BadArgs{"ScaleWithoutGif", {"--scale", "0.5", "--out", "@"}}),
+        BadArgs{"ScaleWithoutGif", {"--scale", "0.5", "--out", "@"}},
+        // The frame rate is drawn over one picture.
+        BadArgs{"WithFpsOnAGif", {"--gif", "@gif", "--screen", "1", "--with-fps"}},
+        BadArgs{"WithFpsOnTheSheet", {"--sheet", "@", "--with-fps"}},
+        BadArgs{"WithFpsTakesNoValue", {"--with-fps=1", "--out", "@"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Frames, EchoesControlBytesOfAnArgumentEscaped)
@@ -329,6 +333,40 @@ TEST_F(Frames, DesktopShowsThePictureFittedAsTheFitShowDoes)
     EXPECT_EQ(wide->at(240, 540), 0x000000u);  // the screen's rim
     EXPECT_EQ(wide->at(243, 3), kGreetingBlue);
     EXPECT_GT(count(*wide, kBoxFace), 20000 * 2);
+}
+
+// --with-fps: the figure over the corner of the same picture, measured by the show's clock.
+TEST_F(Frames, WithFpsDrawsTheFigureInTheBottomLeftCornerOfTheSamePicture)
+{
+    const auto run = [&](const std::string& name, std::vector<std::string> args) {
+        args.insert(args.end(), {"--screen", "2", "--seed", "3", "--out", (dir / name).string()});
+        const Outcome o = frames(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        return readPng(dir / name);
+    };
+    const auto plain = run("plain.png", {"--passes", "3000"});
+    const auto figured = run("figured.png", {"--passes", "3000", "--with-fps"});
+    ASSERT_TRUE(plain && figured);
+    ASSERT_EQ(figured->width, 800);
+    ASSERT_EQ(figured->height, 600);
+    // The corner: two lines of small text on a box of their own; the rest as it was.
+    const auto inCorner = [](int x, int y) { return x < 160 && y >= 560; };
+    long outside = 0;
+    long inside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) (inCorner(x, y) ? inside : outside) += plain->at(x, y) != figured->at(x, y);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(count(*figured, 0xFFFFFF), 50);  // the white text
+
+    // Paced, screen 2 runs 12,750 passes a second, not the 1,000 a second of a pass a millisecond:
+    // another figure.
+    const auto paced = run("paced.png", {"--seconds", "3", "--with-fps"});
+    ASSERT_TRUE(paced);
+    long differ = 0;
+    for (int y = 560; y < 600; ++y)
+        for (int x = 0; x < 160; ++x) differ += paced->at(x, y) != figured->at(x, y);
+    EXPECT_GT(differ, 20);
 }
 
 // --- install ---

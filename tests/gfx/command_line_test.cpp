@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A beginning that more than one name has.
         Refused{{"--wi"}, "ambiguous option '--wi': --window, --window-id"},
         Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --screen"},
+        Refused{{"-f"}, "ambiguous option '-f': --fit, --fps"},
         Refused{{"--"}, "unknown option '--'"},
         Refused{{"-"}, "unknown option '-'"},
         Refused{{"fit"}, "unexpected argument 'fit'"},
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{{"-display", ":1", "-root"}, {"--display=:1", "--root"}},
         Spelling{{"-root", "-cycle", "2", "-screen", "3"}, {"--root", "--cycle=2", "--screen=3"}},
         // Beginnings of names: one option has each; an exact name wins over a longer one.
-        Spelling{{"-r"}, {"--root"}}, Spelling{{"--fi"}, {"--fit"}}, Spelling{{"-f"}, {"--fit"}},
+        Spelling{{"-r"}, {"--root"}}, Spelling{{"--fi"}, {"--fit"}}, Spelling{{"-fp"}, {"--fps"}},
         Spelling{{"--window"}, {"--window"}}, Spelling{{"--window-", "5"}, {"--window-id=5"}},
         Spelling{{"-sp", "2"}, {"--speed=2"}}, Spelling{{"-spe=0.5"}, {"--speed=0.5"}},
         Spelling{{"-p"}, {"--paced"}}, Spelling{{"-mon", "1", "-window"}, {"--monitor=1", "--window"}},

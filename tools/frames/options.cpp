@@ -15,7 +15,7 @@
 namespace frames {
 namespace {
 
-enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Desktop, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
+enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Desktop, WithFps, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
 
 // Past this the screens would only be memory.
 constexpr int kMaxSide = 8192;
@@ -76,6 +76,9 @@ constexpr std::array kRows = {
                            "that size, 1x1 to 8192x8192: the 800x600 show scaled to\n"
                            "the largest size that fits, black around it",
                    .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
+    gfx::OptionRow{.id = WithFps, .name = "with-fps",
+                   .help = "the frame rate over the picture's bottom left corner, as\n"
+                           "velloran --fps draws it, by the show's clock"},
     gfx::OptionRow{.id = Out, .name = "out", .value = gfx::OptionValue::Text, .valueName = "FILE",
                    .help = "the PNG to write; - is standard output", .wants = "a file name"},
     gfx::OptionRow{.id = Greeting, .name = "greeting",
@@ -159,6 +162,7 @@ void apply(const gfx::GivenOption& g, Given& given)
         break;
     case Out: given.out = g.text; break;
     case Greeting: o.greeting = true; break;
+    case WithFps: o.withFps = true; break;
     case Sheet: given.sheet = g.hasValue ? g.text : std::string(); break;
     case Gif: given.gif = g.text; break;
     case Fps: o.fps = static_cast<int>(g.integer); break;
@@ -196,9 +200,10 @@ std::string combinationFault(Given& given)
     };
     o.sheet = given.has(Sheet);
     if (given.has(Passes) && given.has(Seconds)) return "give either --passes or --seconds, not both";
+    if (o.withFps && (given.has(Gif) || o.sheet)) return "--with-fps goes with --out (one picture)";
     if (given.has(Size) && given.has(Desktop))
         return "give either --size (the screen the show measures) or --desktop (the --fit show's), not both";
-    if (o.greeting && any({Screen, Passes, Paced, Seconds, Speed, Sheet, Gif}))
+    if (o.greeting && any({Screen, Passes, Paced, Seconds, Speed, Sheet, Gif, WithFps}))
         return "--greeting takes only --size or --desktop, --seed and --out";
     if (given.has(Gif)) {
         if (given.has(Out)) return "give either --out or --gif, not both";
@@ -234,8 +239,8 @@ std::string combinationFault(Given& given)
 
 std::string usageText()
 {
-    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH | --desktop WxH] --out FILE.png\n"
-           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] [--desktop WxH] --out FILE.png\n"
+    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH | --desktop WxH] [--with-fps] --out FILE.png\n"
+           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] [--desktop WxH] [--with-fps] --out FILE.png\n"
            "  or:  velloran-frames --greeting [--size WxH | --desktop WxH] [--seed S] --out FILE.png\n"
            "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
            "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"

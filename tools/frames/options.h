@@ -28,6 +28,7 @@ struct Options {
     std::optional<gfx::Size> desktop;     // the desktop that the --fit show fills
     bool sheet = false;                   // all eight screens (--sheet, also with --gif)
     bool greeting = false;                // the greeting box over its screen
+    bool withFps = false;                 // the frame rate over the picture
     int fps = 25;
     double scale = 1.0;
     std::string out;                      // the file to write ("-": standard output)

@@ -71,6 +71,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
 {
     taken = false;
     gfx::HeadlessDisplay display(plan.size);
+    if (plan.frameRate) display.showFrameRate();
     display.virtualClock().setWallTime(plan.seed);
     display.onMessageBox([&](const gfx::MessageBoxRecord& box) {
         if (box.caption != kGreetingCaption) {
@@ -92,7 +93,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
         if (plan.progress)
             reportFrom(display, start, start + kProgressStride, start + plan.passes, plan.progress);
         display.afterPass(start + plan.passes, [&] {
-            take(display.screen());
+            take(display.picture());
             taken = true;
             display.inputNow(keyDown(VK_ESCAPE));
         });
@@ -113,6 +114,7 @@ int runPaced(const PacedPlan& plan,
     // A frame every millisecond: the paced show then runs the passes due within each
     // millisecond in it, and the picture at T has every pass due before T.
     display.setRefreshRate(1000);
+    if (plan.frameRate) display.showFrameRate();
     gfx::VirtualClock& clock = display.virtualClock();
     clock.setWallTime(plan.seed);
     bool ended = false;
@@ -147,7 +149,7 @@ int runPaced(const PacedPlan& plan,
             const auto shoot = [&, i] {
                 if (ended) return;
                 ++taken;
-                if (!take(i, display.screen()) || i + 1 == plan.count)
+                if (!take(i, display.picture()) || i + 1 == plan.count)
                     end();
                 else
                     next(i + 1);

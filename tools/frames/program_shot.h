@@ -16,6 +16,7 @@ struct ShotPlan {
     // Told the passes done on that screen every few passes, when given.
     std::function<void(std::uint64_t)> progress;
     bool greeting = false;  // the picture is the greeting box over its screen
+    bool frameRate = false;  // the frame rate over the picture (velloran --fps)
 };
 
 // Runs the program to its end. `take` gets the screen after the planned passes, or, with the box
@@ -36,6 +37,7 @@ struct PacedPlan {
     std::function<std::uint64_t(std::size_t)> moment;
     // Told the milliseconds gone by every so often, when given.
     std::function<void(std::uint64_t)> progress;
+    bool frameRate = false;  // the frame rate over the pictures (velloran --fps)
 };
 
 // Runs the program paced (as velloran --paced --speed X) and calls take(i, screen) with what

@@ -50,6 +50,7 @@ int writePacedShot(const Options& o, OutputFile& out)
     Progress progress(*o.ms, "ms of the show");
     PacedPlan plan{o.screen, o.speed, o.seed, o.size, 1, [ms = *o.ms](std::size_t) { return ms; },
                    [&progress](std::uint64_t done) { progress.update(done); }};
+    plan.frameRate = o.withFps;
     std::string why;
     bool writeFailed = false;
     std::size_t taken = 0;
@@ -79,6 +80,7 @@ int writeShot(const Options& o)
     ShotPlan plan{o.screen, o.passes, o.seed, o.size,
                   [&progress](std::uint64_t done) { progress.update(done); }};
     plan.greeting = o.greeting;
+    plan.frameRate = o.withFps;
     bool written = false;
     bool writeFailed = false;
     bool taken = false;

@@ -11,7 +11,7 @@
 namespace gfx {
 namespace {
 
-enum Id { Fit, Window, Display, Monitor, Root, WindowId, Cycle, Screen, Help, Version, FirstProgramOption };
+enum Id { Fit, Window, Display, Monitor, Fps, Root, WindowId, Cycle, Screen, Help, Version, FirstProgramOption };
 
 // The program's option that --root and --window-id imply: a hack runs at a pace a person can
 // follow.
@@ -52,6 +52,9 @@ constexpr std::array kPlaceRows = {
               .help = "the monitor to show on, 0 being the first; the primary\n"
                       "one by default",
               .lo = 0, .hi = kMaxMonitorIndex, .wants = "a monitor number from {range}"},
+    OptionRow{.id = Fps, .name = "fps",
+              .help = "the pictures shown and the show's passes a second, in\n"
+                      "the bottom left corner, renewed every second"},
 };
 
 // The screen saver's, and the two that end the reading. --screen's range is the program's.
@@ -102,6 +105,7 @@ void applyOption(ShowOptions& o, const GivenOption& given)
     case Window: o.window = true; break;
     case Display: o.xDisplay = given.text; break;
     case Monitor: o.monitor = static_cast<int>(given.integer); break;
+    case Fps: o.fps = true; break;
     case Root: o.root = true; break;
     case WindowId: o.windowId = parseWindowId(given.text); break;
     case Cycle: o.cycleSeconds = given.number; break;

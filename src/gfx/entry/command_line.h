@@ -27,6 +27,7 @@ struct ShowOptions {
     bool window = false;  // an ordinary window showing the 800x600 screen, scaled
     std::optional<std::string> xDisplay;  // --display DPY: the X display; unset: DISPLAY's
     std::optional<int> monitor;           // --monitor N: the monitor (head); unset: the primary
+    bool fps = false;                     // the frame rate drawn over the picture
 
     // Into a window that is not the show's, as a screen saver's hack, nobody at the keys.
     bool root = false;                      // --root: XSCREENSAVER_WINDOW's, else the root window

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     }
     gfx::SdlDisplayOptions where;
     where.head = options.monitor;
+    where.frameRate = options.fps;
     using Placement = gfx::SdlDisplayOptions::Placement;
     where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
     if (options.unattended())

@@ -32,6 +32,10 @@ HeadlessDisplay::HeadlessDisplay(Size screen)
 void HeadlessDisplay::present()
 {
     ++presents_;
+    if (frameRate_) {
+        frameRate_->countPresent();
+        frameRate_->tick(clock_.nowMs());
+    }
     if (keepPresented_) {
         changes_.bands(bands_);
         const std::size_t rowBytes = static_cast<std::size_t>(screen_.width()) * sizeof(Pixel);
@@ -95,10 +99,21 @@ void HeadlessDisplay::idle()
     ++passes_;
     inPass_ = true;
     clock_.advance(msPerPass_);
+    if (frameRate_) {
+        frameRate_->countPass();
+        frameRate_->tick(clock_.nowMs());
+    }
     while (!actions_.empty() && actions_.begin()->first <= passes_) {
         auto node = actions_.extract(actions_.begin());
         node.mapped()();
     }
+}
+
+const Surface& HeadlessDisplay::picture()
+{
+    if (!frameRate_) return seen();
+    frameRate_->tick(clock_.nowMs());
+    return frameRate_->over(seen(), seen().size());
 }
 
 bool HeadlessDisplay::pollInput(InputEvent& out)

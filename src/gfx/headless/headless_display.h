@@ -8,12 +8,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gfx/box/modal_loop.h"
 #include "gfx/display/display.h"
+#include "gfx/display/frame_rate.h"
 
 namespace gfx {
 
@@ -71,12 +73,16 @@ public:
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
     // The frames a second it says it shows (60 unless told).
     void setRefreshRate(int hz) { refreshRate_ = hz; }
+    // --fps: the presents and passes a second of the virtual clock, drawn over picture().
+    void showFrameRate() { frameRate_ = std::make_unique<FrameRate>(); }
 
     // --- readings ---
     [[nodiscard]] std::uint64_t passes() const { return passes_; }
     [[nodiscard]] const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
     // What a person would see: the screen, with the open message box over it.
     [[nodiscard]] const Surface& seen() const { return boxOpen_ ? seen_ : screen_; }
+    // What the display shows: seen(), and the frame rate over it after showFrameRate().
+    [[nodiscard]] const Surface& picture();
     [[nodiscard]] bool cursorShown() const { return cursorShown_; }
     [[nodiscard]] std::uint64_t presents() const { return presents_; }
     // From now on every present copies the rows that the drawing calls marked into a frame
@@ -129,6 +135,7 @@ private:
     std::vector<MessageBoxRecord> boxes_;
     bool cursorShown_ = true;
     std::uint64_t presents_ = 0;
+    std::unique_ptr<FrameRate> frameRate_;
     bool windowVisible_ = false;
     WindowInfo window_;
 };

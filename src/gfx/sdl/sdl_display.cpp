@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "gfx/box/modal_loop.h"
+#include "gfx/display/frame_rate.h"
 #include "gfx/display/pass_pacer.h"
+#include "gfx/pixels/scaler.h"
 #include "gfx/sdl/foreign_window.h"
 #include "gfx/sdl/keys.h"
 #include "gfx/sdl/present.h"
@@ -124,8 +126,8 @@ private:
     }
     void pump();
     void take(const SDL_Event& event);
-    // What the window shows, before it is scaled to it: the screen, with the open box over it.
-    const Surface& picture() { return overlay_.over(screen_); }
+    // The size the picture appears at in the window's pixels.
+    [[nodiscard]] Size shownSize() const;
     // The message box's modal loop.
     void showBox(const ModalBox* box) override;
     InputEvent nextBoxEvent() override;
@@ -158,6 +160,7 @@ private:
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
     BoxOverlay overlay_;  // the open box, over the screen
+    std::unique_ptr<FrameRate> frameRate_;  // --fps
 
     // Pacing, in performance-counter ticks.
     int hz_ = 60;  // the head's frames a second
@@ -301,6 +304,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     foreign_ = options.into.has_value();
     placement_ = foreign_ ? Placement::Fit : options.placement;
     stats_ = options.stats;
+    if (options.frameRate) frameRate_ = std::make_unique<FrameRate>();
     // Before SDL's events, which take SIGTERM only where nobody else has.
     if (foreign_) sdl::endAtOnceOnSigterm();
     setHints();
@@ -524,6 +528,15 @@ void SdlDisplay::switchPlacement()
     if (fullScreenAsked()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+Size SdlDisplay::shownSize() const
+{
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    const Rect fit = fitRect(screen_.size(), Size{w, h});
+    return {fit.width(), fit.height()};
+}
+
 void SdlDisplay::present()
 {
     if (SDL_GetPerformanceCounter() >= nextPresent_) presentNow();
@@ -531,11 +544,18 @@ void SdlDisplay::present()
 
 void SdlDisplay::presentNow()
 {
-    // A box over the screen, or one that has just gone, changes more than the drawing calls
-    // marked: all of the window then.
-    const Surface& shown = picture();
-    const bool whole = &shown != &screen_ || boxShown_;
-    boxShown_ = &shown != &screen_;
+    if (frameRate_) {
+        frameRate_->countPresent();
+        frameRate_->tick(clock_.nowMs());
+    }
+    // What the window shows, before it is scaled to it: the screen, with the open box over it.
+    // A box, or one that has just gone, changes more than the drawing calls marked: all of the
+    // window then.
+    const Surface& seen = overlay_.over(screen_);
+    const bool whole = &seen != &screen_ || boxShown_;
+    boxShown_ = &seen != &screen_;
+    // --fps: the frame rate over both, its rows marked when it changes.
+    const Surface& shown = frameRate_ ? frameRate_->over(seen, shownSize(), &changes_) : seen;
     if (presenter_) presenter_->present(shown, whole ? nullptr : &changes_);
     if (whole) changes_.clear();
     if (stats_) {
@@ -550,6 +570,7 @@ void SdlDisplay::idle()
     // A key was handed out: the pass after next starts after the first step of the screen it
     // brought up, so show that step then instead of at the next frame.
     if (showSoon_ != 0 && --showSoon_ == 0) presentNow();
+    if (frameRate_) frameRate_->countPass();
     if (pacer_.tick()) service();
 }
 
