@@ -71,9 +71,9 @@ public:
     // Copies the w x h block at (sx, sy) of src onto (x, y) of dst with the raster operation,
     // converting colour <-> mono as the formats require. Returns false for a rop it cannot do
     // or empty surfaces.
-    // With `changes`, marks there the rows of dst it changed: a straight copy between two
-    // colour surfaces writes and marks only the rows that differ (a whole back buffer copied
-    // to the screen changes a few), any other blit marks its rows.
+    // With `changes`, marks there the rows of dst it wrote. (A whole back buffer copied to the
+    // screen marks them all; the present finds the few that differ, once a frame rather than
+    // once a step.)
     bool blit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
               int sx, int sy, RasterOp op, const BlitColours& colours, ChangedRows* changes = nullptr);
     // Copies the w x h block at (sx, sy) of the colour surface src onto (x, y) of the colour

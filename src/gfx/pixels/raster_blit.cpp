@@ -2,11 +2,16 @@
 // monochrome as the formats require. The operation is chosen once per blit (each has its own
 // instantiation of the row kernels), never per pixel.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
 
 #include "gfx/pixels/mono_bits.h"
 #include "gfx/pixels/raster.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace gfx {
 namespace {
@@ -79,6 +84,35 @@ void rowToMono(std::uint8_t* d, int dx, int n, BitsAt&& bitsAt)
     }
 }
 
+// A byte's bits in the other order.
+constexpr std::array<std::uint8_t, 256> kReversed = [] {
+    std::array<std::uint8_t, 256> r{};
+    for (unsigned b = 0; b < 256; ++b) {
+        unsigned v = 0;
+        for (int i = 0; i < 8; ++i) v |= ((b >> i) & 1u) << (7 - i);
+        r[b] = static_cast<std::uint8_t>(v);
+    }
+    return r;
+}();
+
+// Eight pixels against the key: bit 7 for s[0] ... bit 0 for s[7], 1 where equal.
+inline unsigned keyBits8(const Pixel* s, Pixel key)
+{
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), k);
+    const __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4)), k);
+    // movemask gives pixel j at bit j: the mono order is the other way round.
+    const auto low = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(a)));
+    const auto high = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(b)));
+    return kReversed[low | (high << 4)];
+#else
+    unsigned bits = 0;
+    for (int j = 0; j < 8; ++j) bits = (bits << 1) | unsigned{s[j] == key};
+    return bits;
+#endif
+}
+
 template <RasterOp Op>
 void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
 {
@@ -87,11 +121,7 @@ void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
         if ((dx & 7) == 0) {
             const int whole = n & ~7;
             std::uint8_t* out = d + (dx >> 3);
-            for (int i = 0; i < whole; i += 8, s += 8) {
-                unsigned bits = 0;
-                for (int j = 0; j < 8; ++j) bits = (bits << 1) | unsigned{s[j] == key};
-                *out++ = static_cast<std::uint8_t>(bits);
-            }
+            for (int i = 0; i < whole; i += 8, s += 8) *out++ = static_cast<std::uint8_t>(keyBits8(s, key));
             if (whole == n) return;
             d = out;
             dx = 0;
@@ -144,6 +174,25 @@ void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx
     }
 }
 
+// The pixels of s among eight whose bit is set in `copy` (bit 7 for the first) onto d.
+inline void copyMixed8(Pixel* d, const Pixel* s, unsigned copy)
+{
+#if defined(__SSE2__)
+    for (int half = 0; half < 2; ++half, d += 4, s += 4) {
+        const unsigned bits = (copy >> (4 - 4 * half)) & 0xFu;  // pixel 0 of the four at bit 3
+        const __m128i lanes = _mm_set_epi32(-static_cast<int>(bits & 1u), -static_cast<int>((bits >> 1) & 1u),
+                                            -static_cast<int>((bits >> 2) & 1u), -static_cast<int>((bits >> 3) & 1u));
+        const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_and_si128(lanes, from), _mm_andnot_si128(lanes, to)));
+    }
+#else
+    for (int j = 0; j < 8; ++j)
+        if ((copy >> (7 - j)) & 1u) d[j] = s[j];
+#endif
+}
+
 // The pixels of s whose mask bit (from bit position mx on) is `copyWhere` onto d: eight at a
 // time, a whole byte of the mask kept or copied at once.
 void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t mBytes, int mx, int n,
@@ -158,8 +207,7 @@ void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t 
             std::memcpy(d + i, s + i, 8 * sizeof(Pixel));
             continue;
         }
-        for (int j = 0; j < 8; ++j)
-            if ((copy >> (7 - j)) & 1u) d[i + j] = s[i + j];
+        copyMixed8(d + i, s + i, copy);
     }
     for (; i < n; ++i) {
         const int pos = mx + i;
@@ -211,19 +259,6 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
     const bool dstColour = dst.format() == PixelFormat::Xrgb32;
     const bool srcColour = src.format() == PixelFormat::Xrgb32;
 
-    if (changes && op == RasterOp::Copy && dstColour && srcColour && &src != &dst) {
-        // Onto a screen: a row that holds the same pixels already is neither written nor
-        // marked. Reading it costs no more than writing it would.
-        const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
-        for (int j = 0; j < k.h; ++j) {
-            Pixel* d = row32(dst, k.dy + j) + k.dx;
-            const Pixel* s = row32(src, k.sy + j) + k.sx;
-            if (std::memcmp(d, s, rowBytes) == 0) continue;
-            std::memcpy(d, s, rowBytes);
-            changes->mark(k.dy + j);
-        }
-        return true;
-    }
     if (changes) changes->mark(k.dy, k.dy + k.h);
 
     if (!useSrc) {
