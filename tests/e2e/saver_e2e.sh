@@ -221,7 +221,8 @@ install)
     done
     while read -r arg; do
         [[ -n $arg ]] && args+=("$arg")
-    done < <(xmllint --xpath '//option/@arg-set' "$settings" | sed 's/.*arg-set="\([^"]*\)".*/\1/')
+    done < <(xmllint --xpath '//option/@arg-set | //boolean/@arg-set' "$settings" |
+             sed 's/.*arg-set="\([^"]*\)".*/\1/')
     ((${#args[@]} >= 12)) || fail "too few options in the settings: ${args[*]}"
     for arg in "${args[@]}"; do
         # shellcheck disable=SC2086  # "--speed 4.0" is two words
