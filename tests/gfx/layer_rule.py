@@ -45,27 +45,34 @@ def read_rule(readme):
     return rule
 
 
+def circles(edges):
+    """Each circle in a graph {node: set of the nodes it points to}, as a list from a node back to it."""
+    found = []
+    state = {}
+
+    def visit(node, path):
+        state[node] = "open"
+        for other in sorted(edges.get(node, ())):
+            if state.get(other) == "open":
+                found.append(path[path.index(other):] + [other])
+            elif other not in state:
+                visit(other, path + [other])
+        state[node] = "done"
+
+    for node in sorted(edges):
+        if node not in state:
+            visit(node, [node])
+    return found
+
+
 def rule_problems(rule):
     problems = []
     for folder, below in sorted(rule.items()):
         for other in sorted(below - rule.keys()):
             problems.append(f"README: {folder} names {other}, which has no line of its own")
     # The arrows must run one way only.
-    state = {}
-
-    def visit(folder, path):
-        state[folder] = "open"
-        for other in sorted(rule.get(folder, ())):
-            if state.get(other) == "open":
-                cycle = path[path.index(other):] + [other]
-                problems.append("README: the layers go round in a circle: " + " -> ".join(cycle))
-            elif other in rule and other not in state:
-                visit(other, path + [other])
-        state[folder] = "done"
-
-    for folder in sorted(rule):
-        if folder not in state:
-            visit(folder, [folder])
+    for cycle in circles(rule):
+        problems.append("README: the layers go round in a circle: " + " -> ".join(cycle))
     return problems
 
 
@@ -84,24 +91,8 @@ def room_circles(folder, files, top):
                 other = pathlib.Path(parts[2]).stem
                 if other != room:
                     edges.setdefault(room, set()).add(other)
-    problems = []
-    state = {}
-
-    def visit(room, path):
-        state[room] = "open"
-        for other in sorted(edges.get(room, ())):
-            if state.get(other) == "open":
-                cycle = path[path.index(other):] + [other]
-                problems.append(f"src/gfx/{folder}: its files include each other in a circle: "
-                                + " -> ".join(cycle))
-            elif other not in state:
-                visit(other, path + [other])
-        state[room] = "done"
-
-    for room in sorted(edges):
-        if room not in state:
-            visit(room, [room])
-    return problems
+    return [f"src/gfx/{folder}: its files include each other in a circle: " + " -> ".join(cycle)
+            for cycle in circles(edges)]
 
 
 def check(top):
