@@ -75,6 +75,28 @@ TEST(ObjectTable, NullAndStaleHandlesDoNothing)
     ::DeleteObject(bitmap);
 }
 
+TEST(ObjectTable, ADeletedContextDrawsNothingEvenRightAfterDrawing)
+{
+    // The context drawn on last is kept at hand for the next call: its deletion must end that.
+    const std::size_t before = gfx::liveObjectCount();
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    ::SelectObject(dc, bitmap);
+    EXPECT_TRUE(::Rectangle(dc, 0, 0, 4, 4));
+    ASSERT_TRUE(::DeleteDC(dc));
+    EXPECT_FALSE(::Rectangle(dc, 0, 0, 4, 4));
+    EXPECT_EQ(::SetPixel(dc, 1, 1, RGB(1, 2, 3)), CLR_INVALID);
+    EXPECT_EQ(::SelectObject(dc, ::GetStockObject(BLACK_BRUSH)), nullptr);
+    EXPECT_FALSE(::DeleteDC(dc));
+    // A context made in the freed slot is another one: the old handle still finds nothing.
+    HDC next = ::CreateCompatibleDC(nullptr);
+    EXPECT_TRUE(::Rectangle(next, 0, 0, 4, 4));
+    EXPECT_FALSE(::Rectangle(dc, 0, 0, 4, 4));
+    ::DeleteDC(next);
+    ::DeleteObject(bitmap);
+    EXPECT_EQ(gfx::liveObjectCount(), before);
+}
+
 TEST(ObjectTable, SelectReturnsWhatItReplaced)
 {
     CDC dc;

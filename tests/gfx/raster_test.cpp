@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -489,6 +490,21 @@ TEST(Ellipse, CornersInEitherOrderAndRepeatedSizesGiveTheSameShape)
     Surface again = filled(12, 12, kBack);
     r.ellipse(again, kAll, {1, 2, 11, 11}, pen, brush);
     EXPECT_TRUE(samePixels(again, expected));
+}
+
+TEST(Ellipse, OneShapeOnSurfacesOfDifferentWidthsTakesEachOnesRows)
+{
+    // A shape drawn wholly inside is drawn from what was worked out for the row length of the
+    // surface it was last drawn on: alternating two lengths, each drawing equals the first.
+    Rasterizer r;
+    std::optional<Surface> first;
+    for (const int width : {12, 40, 12, 40}) {
+        Surface s = filled(width, 14, kBack);
+        r.ellipse(s, kAll, {1, 1, 12, 12}, PenSpec{kPen, 3, false}, BrushSpec{kBrush, false});
+        const Surface seen = crop(s, {0, 0, 12, 14});
+        if (!first) first = seen;
+        EXPECT_TRUE(samePixels(seen, *first)) << "on a surface " << width << " wide";
+    }
 }
 
 TEST(Ellipse, HugeBoxesDrawTheirVisiblePartWithoutOverflow)

@@ -9,15 +9,31 @@
 #include "gfx/pixels/resources.h"
 
 namespace gfx {
+
+// Before the default static objects of every file, and so gone after them.
+[[gnu::init_priority(101)]] Gdi g_gdi;
+
 namespace {
 
 ObjectTable& table() { return gdi().objects; }
 
-using Target = DcTarget;
+// Largest bitmap we agree to allocate: beyond it creation fails as if memory ran out.
+constexpr long long kMaxBitmapPixels = 1LL << 26;
 
-[[gnu::noinline]] Target computeTarget(const DcObject& dc)
+HBITMAP newBitmap(int width, int height, PixelFormat format)
 {
-    Target t;
+    if (width <= 0 || height <= 0) return nullptr;
+    if (static_cast<long long>(width) * height > kMaxBitmapPixels) return nullptr;
+    return table().add(BitmapObject{Surface(width, height, format), nullptr});
+}
+
+}  // namespace
+
+namespace detail {
+
+[[gnu::noinline]] DcTarget computeTarget(const DcObject& dc)
+{
+    DcTarget t;
     if (dc.window) {
         // Every pass opens fresh contexts on the one window: keep its last target for them.
         Gdi& g = gdi();
@@ -46,73 +62,32 @@ using Target = DcTarget;
     return t;
 }
 
-// What a drawing call may have changed on a screen, clipped to the target: the rows of the
-// box it drew in.
-inline void noteRows(const Target& t, int top, int bottom)
+bool windowExists(HWND hwnd)
 {
-    if (t.changes) t.changes->mark(std::max(top, t.clip.top), std::min(bottom, t.clip.bottom));
+    const Gdi& g = gdi();
+    return g.clientAreaOf && g.clientAreaOf(hwnd);
 }
 
-inline const Target& targetOf(DcObject& dc)
+void releaseBitmapOf(ObjectTable& t, HDC hdc, HGDIOBJ bitmap)
 {
-    const std::uint64_t epoch = targetEpoch();
-    if (dc.targetAsOf != epoch) {
-        dc.target = computeTarget(dc);
-        dc.targetAsOf = epoch;
-    }
-    return dc.target;
-}
-
-std::uint64_t g_contextsCreated = 0;
-
-// A new context's selections and colours: the stock black pen and white brush (and the
-// default bitmap of a memory context), stock objects that need no counting.
-void setDefaults(DcObject& dc, HWND window)
-{
-    ObjectTable& t = table();
-    dc.window = window;
-    dc.pen = t.stock(BLACK_PEN);
-    dc.brush = t.stock(WHITE_BRUSH);
-    dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
-    dc.penLook = std::get<PenObject>(t.find(dc.pen)->object).look;
-    dc.brushLook = std::get<BrushObject>(t.find(dc.brush)->object).look;
-    dc.bkColor = RGB(255, 255, 255);
-    dc.textColor = RGB(0, 0, 0);
-}
-
-HDC newContext(HWND window)
-{
-    ++g_contextsCreated;
-    ObjectTable& t = table();
-    // A window's context released before comes back with its target worked out; otherwise one
-    // is made in its slot and filled in there (a local copied in was seen to stall on its own
-    // stores).
-    HDC h = window ? t.reuseWindowContext(window) : nullptr;
-    if (!h) {
-        h = t.add(DcObject{});
-        if (!h) return nullptr;
-    }
-    setDefaults(std::get<DcObject>(t.find(h)->object), window);
-    return h;
-}
-
-BOOL freeContext(HDC hdc)
-{
-    ObjectTable& t = table();
-    DcObject* dc = t.get<DcObject>(hdc);
-    if (!dc) return FALSE;
-    const HGDIOBJ pen = dc->pen;
-    const HGDIOBJ brush = dc->brush;
-    const HGDIOBJ bitmap = dc->bitmap;
-    if (bitmap && !t.isStock(bitmap)) {
+    if (!t.isStock(bitmap)) {
         if (BitmapObject* b = t.getSelected<BitmapObject>(bitmap); b && b->selectedInto == hdc)
             b->selectedInto = nullptr;
     }
-    t.release(pen);
-    t.release(brush);
     t.release(bitmap);
-    if (!dc->window || !t.keepWindowContext(hdc, dc->window)) t.remove(hdc);
-    return TRUE;
+}
+
+HGDIOBJ* bitmapSlot(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, BitmapObject& bitmap)
+{
+    if (dc.window) return nullptr;  // only memory contexts hold bitmaps
+    const bool shared = t.isStock(h);
+    if (!shared && bitmap.selectedInto && bitmap.selectedInto != hdc && t.get<DcObject>(bitmap.selectedInto))
+        return nullptr;  // already in another context
+    if (BitmapObject* old = t.getSelected<BitmapObject>(dc.bitmap); old && old->selectedInto == hdc)
+        old->selectedInto = nullptr;
+    if (!shared) bitmap.selectedInto = hdc;
+    targetsChanged();
+    return &dc.bitmap;
 }
 
 RasterOp ropOf(DWORD rop, bool& known)
@@ -131,109 +106,14 @@ RasterOp ropOf(DWORD rop, bool& known)
     }
 }
 
-// Largest bitmap we agree to allocate: beyond it creation fails as if memory ran out.
-constexpr long long kMaxBitmapPixels = 1LL << 26;
-
-HBITMAP newBitmap(int width, int height, PixelFormat format)
-{
-    if (width <= 0 || height <= 0) return nullptr;
-    if (static_cast<long long>(width) * height > kMaxBitmapPixels) return nullptr;
-    return table().add(BitmapObject{Surface(width, height, format), nullptr});
-}
-
-// Swaps one of a context's two colours and returns the one it had.
-COLORREF replaceColour(HDC hdc, COLORREF DcObject::*which, COLORREF colour)
-{
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return CLR_INVALID;
-    const COLORREF old = dc->*which;
-    dc->*which = colour & kColourMask;
-    return old;
-}
-
-// The target of a context when its logical (x, y) lies inside the clip, with the device point.
-const Target* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
-{
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return nullptr;
-    const Target& t = targetOf(*dc);
-    dx = x + t.originX;
-    dy = y + t.originY;
-    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
-        dy >= t.clip.bottom) {
-        return nullptr;
-    }
-    return &t;
-}
-
-// Rectangle and Ellipse: the box from corners in either order, outlined with the context's pen
-// and filled with its brush by `draw`.
-template <class Draw>
-BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
-{
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return FALSE;
-    const Target& t = targetOf(*dc);
-    if (!t.drawable()) return TRUE;
-    const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
-    if (box.intersect(t.clip).empty()) return TRUE;  // shapes moving off the screen: no set-up
-    draw(gdi().raster, *t.surface, t.clip, box, dc->penLook, dc->brushLook);
-    noteRows(t, box.top, box.bottom);
-    return TRUE;
-}
-
-// A blit's block: w x h at (x, y) of the destination context from (sx, sy) of the source
-// context, logical coordinates; `cutX` and `cutY` say how far clipping moved its corner.
-struct SourceBlock {
-    int x, y, w, h, sx, sy;
-    int cutX = 0;
-    int cutY = 0;
-};
-
-// Source pixels outside the context's own area do not exist: the block shrinks to those that
-// do, its source corner becoming device coordinates. False when none are left.
-bool clipToSource(const Target& st, SourceBlock& b)
-{
-    const int sx = b.sx + st.originX;
-    const int sy = b.sy + st.originY;
-    const Rect srcBox = Rect{sx, sy, sx + b.w, sy + b.h}.intersect(st.clip);
-    if (srcBox.empty()) return false;
-    b.cutX = srcBox.left - sx;
-    b.cutY = srcBox.top - sy;
-    b.x += b.cutX;
-    b.y += b.cutY;
-    b.sx = srcBox.left;
-    b.sy = srcBox.top;
-    b.w = srcBox.width();
-    b.h = srcBox.height();
-    return true;
-}
-
-}  // namespace
+}  // namespace detail
 
 std::size_t liveObjectCount() { return table().liveCount(); }
 std::size_t stockObjectCount() { return ObjectTable::stockCount(); }
-std::uint64_t contextsCreated() { return g_contextsCreated; }
 
 }  // namespace gfx
 
 using namespace gfx;
-
-HGDIOBJ GetStockObject(int index) { return table().stock(index); }
-
-BOOL DeleteObject(HGDIOBJ h)
-{
-    ObjectTable& t = table();
-    ObjectTable::Entry* e = t.live(h);
-    if (!e || std::holds_alternative<DcObject>(e->object)) return FALSE;
-    if (t.isStock(h)) return TRUE;  // stock objects are the system's: nothing happens
-    return t.remove(h, *e) ? TRUE : FALSE;
-}
-
-HBRUSH CreateSolidBrush(COLORREF colour)
-{
-    return table().add(BrushObject{{toPixel(colour & kColourMask), false}});
-}
 
 HPEN CreatePen(int style, int width, COLORREF colour)
 {
@@ -319,92 +199,10 @@ int GetObject(HGDIOBJ h, int size, LPVOID out)
 HDC CreateCompatibleDC(HDC hdc)
 {
     if (hdc && !table().get<DcObject>(hdc)) return nullptr;
-    return newContext(nullptr);
+    return detail::newContext(nullptr);
 }
 
-BOOL DeleteDC(HDC hdc) { return freeContext(hdc); }
-
-HDC GetDC(HWND hwnd)
-{
-    // A window whose target is kept is alive: destroying one moves the epoch on.
-    const Gdi& g = gdi();
-    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == targetEpoch();
-    if (!known && !(g.clientAreaOf && g.clientAreaOf(hwnd))) return nullptr;
-    return newContext(hwnd);
-}
-
-int ReleaseDC(HWND /*hwnd*/, HDC hdc) { return freeContext(hdc); }
-
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
-{
-    void* replaced = nullptr;
-    return gfx::selectObject(hdc, h, replaced);
-}
-
-HGDIOBJ gfx::selectObject(HDC hdc, HGDIOBJ h, void*& replacedWrapper)
-{
-    replacedWrapper = nullptr;
-    ObjectTable& t = table();
-    ObjectTable::Entry* e = t.liveOrStock(h);
-    DcObject* dc = t.get<DcObject>(hdc);
-    if (!e || !dc) return nullptr;
-    GdiObject* o = &e->object;
-    HGDIOBJ* slot = nullptr;
-    if (const auto* pen = std::get_if<PenObject>(o)) {
-        slot = &dc->pen;
-        dc->penLook = pen->look;
-    } else if (const auto* brush = std::get_if<BrushObject>(o)) {
-        slot = &dc->brush;
-        dc->brushLook = brush->look;
-    } else if (auto* bitmap = std::get_if<BitmapObject>(o)) {
-        if (dc->window) return nullptr;  // only memory contexts hold bitmaps
-        const bool shared = t.isStock(h);
-        if (!shared && bitmap->selectedInto && bitmap->selectedInto != hdc &&
-            t.get<DcObject>(bitmap->selectedInto)) {
-            return nullptr;  // already in another context
-        }
-        if (BitmapObject* old = t.getSelected<BitmapObject>(dc->bitmap); old && old->selectedInto == hdc) {
-            old->selectedInto = nullptr;
-        }
-        if (!shared) bitmap->selectedInto = hdc;
-        slot = &dc->bitmap;
-        targetsChanged();
-    } else {
-        return nullptr;
-    }
-    HGDIOBJ previous = *slot;
-    if (previous == h) {
-        replacedWrapper = e->wrapper;
-        return previous;
-    }
-    *slot = h;
-    t.retain(*e, h);
-    if (const ObjectTable::Entry* old = t.release(previous); old && !old->pendingDelete)
-        replacedWrapper = old->wrapper;
-    return previous;
-}
-
-COLORREF SetBkColor(HDC hdc, COLORREF colour)
-{
-    return replaceColour(hdc, &DcObject::bkColor, colour);
-}
-
-COLORREF GetBkColor(HDC hdc)
-{
-    DcObject* dc = table().get<DcObject>(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
-}
-
-COLORREF SetTextColor(HDC hdc, COLORREF colour)
-{
-    return replaceColour(hdc, &DcObject::textColor, colour);
-}
-
-COLORREF GetTextColor(HDC hdc)
-{
-    DcObject* dc = table().get<DcObject>(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
-}
+BOOL DeleteDC(HDC hdc) { return detail::freeContext(hdc); }
 
 int GetDeviceCaps(HDC hdc, int index)
 {
@@ -413,98 +211,15 @@ int GetDeviceCaps(HDC hdc, int index)
     return index == VREFRESH && display ? display->refreshRate() : 0;
 }
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
-{
-    int dx = 0;
-    int dy = 0;
-    const Target* t = pixelTarget(hdc, x, y, dx, dy);
-    if (!t) return CLR_INVALID;
-    if (t->changes) t->changes->mark(dy);
-    // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
-    if (t->surface->format() == PixelFormat::Xrgb32)
-        reinterpret_cast<Pixel*>(t->surface->bytes().data() + t->surface->stride() * static_cast<std::size_t>(dy))[dx] =
-            toPixel(colour & kColourMask);
-    else
-        gdi().raster.setPixel(*t->surface, t->clip, dx, dy, toPixel(colour & kColourMask));
-    return colour & kColourMask;
-}
-
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
     int dx = 0;
     int dy = 0;
-    const Target* t = pixelTarget(hdc, x, y, dx, dy);
+    const DcTarget* t = detail::pixelTarget(hdc, x, y, dx, dy);
     if (!t) return CLR_INVALID;
     const Pixel p = t->surface->at(dx, dy);
     if (t->surface->format() == PixelFormat::Mono1) return p ? RGB(255, 255, 255) : RGB(0, 0, 0);
     return toColorRef(p);
-}
-
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
-    return drawShape(hdc, left, top, right, bottom,
-                     [](Rasterizer& r, Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
-                        const BrushSpec& brush) { r.rectangle(s, clip, box, pen, brush); });
-}
-
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
-{
-    return drawShape(hdc, left, top, right, bottom,
-                     [](Rasterizer& r, Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
-                        const BrushSpec& brush) { r.ellipse(s, clip, box, pen, brush); });
-}
-
-BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, LPCTSTR /*text*/,
-                UINT /*count*/, const int* /*dx*/)
-{
-    // Only the opaque background: the program draws no text, only boxes of colour.
-    DcObject* dc = table().get<DcObject>(hdc);
-    if (!dc) return FALSE;
-    if (!(options & ETO_OPAQUE) || !rect) return TRUE;
-    const Target& t = targetOf(*dc);
-    if (!t.drawable()) return TRUE;
-    const Rect box =
-        Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
-    gdi().raster.fillRect(*t.surface, t.clip, box, toPixel(dc->bkColor));
-    noteRows(t, box.top, box.bottom);
-    return TRUE;
-}
-
-BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
-{
-    ObjectTable& t = table();
-    DcObject* d = t.get<DcObject>(dst);
-    if (!d) return FALSE;
-    bool known = false;
-    const RasterOp op = ropOf(rop, known);
-    if (!known) return FALSE;
-    const Target& to = targetOf(*d);
-    if (!to.drawable()) return TRUE;
-    BlitColours colours;
-    colours.dstBackground = toPixel(d->bkColor);
-    colours.dstText = toPixel(d->textColor);
-    const Surface* from = to.surface;  // ops without a source read nothing from it
-    int sx = 0;
-    int sy = 0;
-    if (readsSource(op)) {
-        DcObject* s = t.get<DcObject>(src);
-        if (!s) return FALSE;
-        const Target& st = targetOf(*s);
-        if (!st.drawable()) return TRUE;
-        colours.srcBackground = toPixel(s->bkColor);
-        from = st.surface;
-        SourceBlock b{x, y, width, height, xSrc, ySrc};
-        if (!clipToSource(st, b)) return TRUE;
-        x = b.x;
-        y = b.y;
-        width = b.w;
-        height = b.h;
-        sx = b.sx;
-        sy = b.sy;
-    }
-    gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from,
-                      sx, sy, op, colours, to.changes);
-    return TRUE;
 }
 
 BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask,
@@ -524,14 +239,14 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
     DcObject* s = t.get<DcObject>(src);
     const BitmapObject* m = t.getSelected<BitmapObject>(mask);
     if (!d || !s || !m || m->surface.format() != PixelFormat::Mono1) return FALSE;
-    const Target& to = targetOf(*d);
-    const Target& st = targetOf(*s);
+    const DcTarget& to = detail::targetOf(*d);
+    const DcTarget& st = detail::targetOf(*s);
     if (!to.drawable() || !st.drawable()) return TRUE;
-    SourceBlock b{x, y, width, height, xSrc, ySrc};
-    if (!clipToSource(st, b)) return TRUE;
+    detail::SourceBlock b{x, y, width, height, xSrc, ySrc};
+    if (!detail::clipToSource(st, b)) return TRUE;
     gdi().raster.maskedCopy(*to.surface, to.clip, b.x + to.originX, b.y + to.originY, b.w, b.h, *st.surface,
                             b.sx, b.sy, m->surface, xMask + b.cutX, yMask + b.cutY, fore == 0xCC ? 1u : 0u);
-    noteRows(to, b.y + to.originY, b.y + to.originY + b.h);
+    detail::noteRows(to, b.y + to.originY, b.y + to.originY + b.h);
     return TRUE;
 }
 
@@ -541,11 +256,11 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     const BrushObject* b = table().get<BrushObject>(brush);
     if (!dc || !b || !rect) return 0;
     if (b->look.none) return 1;
-    const Target& t = targetOf(*dc);
+    const DcTarget& t = detail::targetOf(*dc);
     if (!t.drawable()) return 1;
     const Rect box =
         Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
     gdi().raster.fillRect(*t.surface, t.clip, box, b->look.colour);
-    noteRows(t, box.top, box.bottom);
+    detail::noteRows(t, box.top, box.bottom);
     return 1;
 }

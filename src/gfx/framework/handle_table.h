@@ -81,6 +81,12 @@ public:
         if (std::uint64_t{s.tag} != (std::uint64_t{h} >> kIndexBits)) return nullptr;
         return &s.object;
     }
+    // The handle that slot `index` of a new table is given when it is first made live: the
+    // first objects a table holds have handles known in advance.
+    [[nodiscard]] static constexpr HandleBits firstHandle(std::size_t index)
+    {
+        return (HandleBits{1} << kIndexBits) | (index + 1);
+    }
     // Slot index of a handle that find() accepts, for side tables indexed like the slots.
     [[nodiscard]] static std::size_t indexOf(HandleBits h) { return (h & kIndexMask) - 1; }
 

@@ -2,7 +2,7 @@
 
 namespace gfx {
 
-ObjectTable::ObjectTable()
+void ObjectTable::makeStocks()
 {
     const auto brush = [](COLORREF c) { return BrushObject{{toPixel(c), false}}; };
     const auto pen = [](COLORREF c) { return PenObject{{toPixel(c), 1, false}}; };
@@ -18,52 +18,7 @@ ObjectTable::ObjectTable()
         PenObject{{0, 1, true}},                  // NULL_PEN
         BitmapObject{Surface(1, 1, PixelFormat::Mono1), nullptr},  // what a new memory DC holds
     };
-    for (int i = 0; i < STOCK_COUNT; ++i) stock_[i] = add(stocks[i]);
-}
-
-void ObjectTable::free(std::size_t index)
-{
-    Entry& e = slots_.at(index);
-    // A bitmap's pixels go at once; the other kinds hold nothing worth dropping.
-    if (std::holds_alternative<BitmapObject>(e.object)) e.object = BrushObject{};
-    e.wrapper = nullptr;
-    slots_.release(index);
-}
-
-bool ObjectTable::remove(HGDIOBJ h, Entry& e)
-{
-    if (isStock(h) || e.pendingDelete) return false;
-    if (e.selections > 0) {
-        e.pendingDelete = true;
-        return true;
-    }
-    free(slotOf(h));
-    return true;
-}
-
-HDC ObjectTable::reuseWindowContext(HWND window)
-{
-    if (keptContext_ == Slots::kNoSlot || keptContextWindow_ != window) return nullptr;
-    const std::size_t index = keptContext_;
-    keptContext_ = Slots::kNoSlot;
-    Entry& e = slots_.at(index);
-    e.selections = 0;
-    e.pendingDelete = false;
-    e.wrapper = nullptr;
-    return toHandle(slots_.activate(index));
-}
-
-bool ObjectTable::keepWindowContext(HDC hdc, HWND window)
-{
-    if (keptContext_ != Slots::kNoSlot) {
-        slots_.recycle(keptContext_);  // one kept at a time
-        keptContext_ = Slots::kNoSlot;
-    }
-    const std::size_t index = slotOf(hdc);
-    if (!slots_.retire(index)) return false;
-    keptContext_ = index;
-    keptContextWindow_ = window;
-    return true;
+    for (const GdiObject& stock : stocks) put(stock, nullptr);
 }
 
 }  // namespace gfx

@@ -77,16 +77,19 @@ public:
         void* wrapper = nullptr;
     };
 
-    ObjectTable();
+    // Empty: the stock objects are made at its first use (the process's table is made before
+    // main, where nothing may allocate yet).
+    ObjectTable() = default;
 
-    // Null when the table is full.
+    // Null when the table is full. `wrapper`: the framework object that holds it from the start.
     template <class T>
-    HGDIOBJ add(T&& object)
+    HGDIOBJ add(T&& object, void* wrapper = nullptr)
     {
-        const std::size_t index = slots_.acquire();
-        if (index == Slots::kNoSlot) return nullptr;
-        return fill(index, std::forward<T>(object));
+        if (slots_.size() == 0) [[unlikely]]
+            makeStocks();
+        return put(std::forward<T>(object), wrapper);
     }
+
     // The slot a handle names, deleted objects included; null for a null, stale or made-up one.
     [[nodiscard]] Entry* find(HGDIOBJ h) { return slots_.find(bits(h)); }
     [[nodiscard]] const Entry* find(HGDIOBJ h) const { return slots_.find(bits(h)); }
@@ -96,10 +99,10 @@ public:
         Entry* e = find(h);
         return e && !e->pendingDelete ? e : nullptr;
     }
-    // As live(), stock objects found without the checks (they never go).
+    // As live(), stock objects found without the checks (they never go, once made).
     [[nodiscard]] Entry* liveOrStock(HGDIOBJ h)
     {
-        return isStock(h) ? &slots_.at(slotOf(h)) : live(h);
+        return isStock(h) && slots_.size() != 0 ? &slots_.at(slotOf(h)) : live(h);
     }
     [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
     {
@@ -112,6 +115,21 @@ public:
         GdiObject* o = lookup(h);
         return o ? std::get_if<T>(o) : nullptr;
     }
+    // A device context: never waits for its deletion (nothing selects it). A step draws on
+    // one context call after call, so the last one found is kept at hand (forgotten when its
+    // slot stops being live).
+    [[nodiscard]] DcObject* context(HGDIOBJ h)
+    {
+        if (h == lastContext_ && h) [[likely]]
+            return lastContextObject_;
+        Entry* e = find(h);
+        DcObject* dc = e ? std::get_if<DcObject>(&e->object) : nullptr;
+        if (dc) {
+            lastContext_ = h;
+            lastContextObject_ = dc;
+        }
+        return dc;
+    }
     // Also finds an object whose deletion waits for its deselection: what a context that has it
     // selected draws with.
     template <class T>
@@ -120,12 +138,15 @@ public:
         Entry* e = find(h);
         return e ? std::get_if<T>(&e->object) : nullptr;
     }
-    // Stock objects take the first slots, made once and never freed, so their handles are
-    // told by their bits alone, with no look-up.
-    [[nodiscard]] bool isStock(HGDIOBJ h) const { return bits(h) - bits(stock_[0]) < STOCK_COUNT; }
-    [[nodiscard]] HGDIOBJ stock(int index) const
+    // Stock objects take the first slots of the table, made first and never freed, so their
+    // handles are known in advance and told by their bits alone, with no look-up.
+    [[nodiscard]] static bool isStock(HGDIOBJ h) { return bits(h) - Slots::firstHandle(0) < STOCK_COUNT; }
+    [[nodiscard]] HGDIOBJ stock(int index)
     {
-        return index >= 0 && index < STOCK_COUNT ? stock_[index] : nullptr;
+        if (slots_.size() == 0) [[unlikely]]
+            makeStocks();
+        return index >= 0 && index < STOCK_COUNT ? toHandle(Slots::firstHandle(static_cast<std::size_t>(index)))
+                                                 : nullptr;
     }
 
     // Deletes now, or once no context has it selected any more. Stock objects and invalid
@@ -136,7 +157,16 @@ public:
         return e && remove(h, *e);
     }
     // The same for the entry that h was found in.
-    bool remove(HGDIOBJ h, Entry& e);
+    bool remove(HGDIOBJ h, Entry& e)
+    {
+        if (isStock(h) || e.pendingDelete) return false;
+        if (e.selections > 0) {
+            e.pendingDelete = true;
+            return true;
+        }
+        free(slotOf(h));
+        return true;
+    }
     // A context selects or deselects an object: a deletion asked for meanwhile waits for the
     // last deselection. Stock objects are never deleted, so they are not counted.
     void retain(Entry& e, HGDIOBJ h)
@@ -159,11 +189,39 @@ public:
 
     // A window's context, released, is kept for the next one on that window with its target
     // worked out (its old handle is stale all the same); one such at a time.
-    HDC reuseWindowContext(HWND window);
-    [[nodiscard]] bool keepWindowContext(HDC hdc, HWND window);
+    HDC reuseWindowContext(HWND window)
+    {
+        if (keptContext_ == Slots::kNoSlot || keptContextWindow_ != window) [[unlikely]]
+            return nullptr;
+        const std::size_t index = keptContext_;
+        keptContext_ = Slots::kNoSlot;
+        Entry& e = slots_.at(index);
+        e.selections = 0;
+        e.pendingDelete = false;
+        e.wrapper = nullptr;
+        return toHandle(slots_.activate(index));
+    }
+    [[nodiscard]] bool keepWindowContext(HDC hdc, HWND window)
+    {
+        if (keptContext_ != Slots::kNoSlot) {
+            slots_.recycle(keptContext_);  // one kept at a time
+            keptContext_ = Slots::kNoSlot;
+        }
+        const std::size_t index = slotOf(hdc);
+        forgetContextIn(index);
+        if (!slots_.retire(index)) return false;
+        keptContext_ = index;
+        keptContextWindow_ = window;
+        return true;
+    }
 
-    // Objects alive, stock objects included; stockCount() of them are stock.
-    [[nodiscard]] std::size_t liveCount() const { return slots_.liveCount(); }
+    // Objects alive, stock objects included (made now if they are not yet); stockCount() of them
+    // are stock.
+    [[nodiscard]] std::size_t liveCount()
+    {
+        if (slots_.size() == 0) makeStocks();
+        return slots_.liveCount();
+    }
     [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
 
     // Slot index of a valid handle, for side tables indexed like the slots.
@@ -174,24 +232,51 @@ private:
 
     static HandleBits bits(HGDIOBJ h) { return reinterpret_cast<HandleBits>(h); }
     static HGDIOBJ toHandle(HandleBits b) { return reinterpret_cast<HGDIOBJ>(b); }
+    // The stock objects, in slots 0 to 9 (see stock()).
+    void makeStocks();
     template <class T>
-    HGDIOBJ fill(std::size_t index, T&& object)
+    HGDIOBJ put(T&& object, void* wrapper)
+    {
+        const std::size_t index = slots_.acquire();
+        if (index == Slots::kNoSlot) [[unlikely]]
+            return nullptr;
+        return fill(index, std::forward<T>(object), wrapper);
+    }
+    template <class T>
+    HGDIOBJ fill(std::size_t index, T&& object, void* wrapper)
     {
         Entry& e = slots_.at(index);
         using Object = std::decay_t<T>;
-        if constexpr (std::is_same_v<Object, GdiObject>)
+        if constexpr (std::is_same_v<Object, GdiObject>) {
             e.object = std::forward<T>(object);
-        else
+        } else if (Object* same = std::get_if<Object>(&e.object)) {
+            *same = std::forward<T>(object);  // a brush in a brush's old slot: no variant set-up
+        } else {
             e.object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
+        }
         e.selections = 0;
         e.pendingDelete = false;
-        e.wrapper = nullptr;
+        e.wrapper = wrapper;
         return toHandle(slots_.activate(index));
     }
-    void free(std::size_t index);
+    void free(std::size_t index)
+    {
+        Entry& e = slots_.at(index);
+        // A bitmap's pixels go at once; the other kinds hold nothing worth dropping.
+        if (std::holds_alternative<BitmapObject>(e.object)) [[unlikely]]
+            e.object = BrushObject{};
+        e.wrapper = nullptr;
+        forgetContextIn(index);
+        slots_.release(index);
+    }
+    void forgetContextIn(std::size_t index)
+    {
+        if (lastContext_ && slotOf(lastContext_) == index) lastContext_ = nullptr;
+    }
 
     Slots slots_;
-    HGDIOBJ stock_[STOCK_COUNT]{};
+    HGDIOBJ lastContext_ = nullptr;  // what context() found last, while it lives
+    DcObject* lastContextObject_ = nullptr;
     std::size_t keptContext_ = Slots::kNoSlot;  // a released window context's slot
     HWND keptContextWindow_ = nullptr;
 };
@@ -218,11 +303,11 @@ struct Gdi {
     std::uint64_t windowTargetEpoch = 0;
     DcTarget windowTarget;
 };
-inline Gdi& gdi()
-{
-    static Gdi instance;
-    return instance;
-}
+// Made before every other static object (gdi.cpp), so that one may use the GDI in its
+// constructor, and reached without the guard of a function's static on each of the thousands
+// of calls a step makes.
+extern Gdi g_gdi;
+inline Gdi& gdi() { return g_gdi; }
 
 // A context's target is worked out again once this has moved on: after a change of the GDI's
 // or the window layer's, or another display installed (whose screen window contexts draw on).

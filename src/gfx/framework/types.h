@@ -150,6 +150,12 @@ constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
 
+// A colour no call can return: the answer of a failed colour call.
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// ExtTextOut: fill the rectangle with the background colour.
+constexpr UINT ETO_OPAQUE = 0x0002;
+
 // GetDeviceCaps.
 constexpr int VREFRESH = 116;
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "gfx/pixels/surface.h"
@@ -46,7 +47,16 @@ public:
         top = std::max(top, 0);
         bottom = std::min(bottom, height());
         if (top >= bottom) return;
-        std::fill(flags_.begin() + top, flags_.begin() + bottom, std::uint8_t{1});
+        std::uint8_t* f = flags_.data() + top;
+        const auto n = static_cast<std::size_t>(bottom - top);
+        if (n >= 8 && n <= 16) {
+            // A shape's few rows (a bubble's eleven): two stores rather than a call of memset.
+            constexpr std::uint64_t kOnes = 0x0101010101010101u;
+            std::memcpy(f, &kOnes, 8);
+            std::memcpy(f + n - 8, &kOnes, 8);
+        } else {
+            std::memset(f, 1, n);
+        }
         any_ = true;
     }
     void markAll() { mark(0, height()); }

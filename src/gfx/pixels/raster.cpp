@@ -35,7 +35,7 @@ constexpr bool toMonoBit(Pixel p)
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
     const Pixel quad[4] = {v, v, v, v};
-    if (n >= 12) {
+    if (n >= 64) {
         // Long runs: the stores between the two ends on 16-byte boundaries, so none of them
         // straddles a cache line.
         std::memcpy(p, quad, 16);
@@ -55,7 +55,13 @@ constexpr bool toMonoBit(Pixel p)
         if (i + 4 < span) std::memcpy(a + i + 4, quad, 16);
         std::memcpy(last, quad, 16);
     } else if (n >= 4) {
-        for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(p + i, quad, 16);
+        // Runs of a shape (a tile's 18 pixels): unaligned stores two a turn, the last overlapping.
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8) {
+            std::memcpy(p + i, quad, 16);
+            std::memcpy(p + i + 4, quad, 16);
+        }
+        if (i + 4 < n) std::memcpy(p + i, quad, 16);
         std::memcpy(p + n - 4, quad, 16);
     } else if (n >= 2) {
         std::memcpy(p, quad, 8);
@@ -297,13 +303,10 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
 }
 
 // A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
-// checks), stepping a row pointer. A small one (a few pixels across) writes each row as one pen run with
-// the brush run over its middle: two short runs cost less than three, and under a plain fill the
-// pixels come out the same. A large one writes pen, brush, pen.
+// checks), too large for a stamp, stepping a row pointer: pen, brush, pen on each row.
 void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
                      const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
 {
-    constexpr int kSmall = 16;
     for (int r = 0; r < h; ++r, p += rowPixels) {
         const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
         const int outer = row.outer;
@@ -311,16 +314,70 @@ void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
         if (2 * outer >= w) continue;
         if (2 * inner >= w) {
             fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
-        } else if (w <= kSmall) {
-            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
-            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
-        } else {
-            if (inner > outer) fillPixels(p + outer, static_cast<std::size_t>(inner - outer), pen);
-            fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
-            if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
+            continue;
         }
+        if (inner > outer) fillPixels(p + outer, static_cast<std::size_t>(inner - outer), pen);
+        fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+        if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
     }
 }
+
+// A small filled ellipse wholly inside a colour surface as the stores that draw it, worked out
+// once for the surface's row length: each row's pen run, then its brush run over the pen's
+// middle (the pixels of ellipseInside32's small case), every run as 16-byte stores (the last
+// overlapping the one before), or two 8-byte ones, or one 4-byte one. Drawing it is then one
+// store a few pixels, with no rows to walk and no runs to measure: a bubble costs a third.
+class EllipseStamp {
+public:
+    static constexpr int kMaxSide = 32;
+
+    [[nodiscard]] bool madeFor(std::size_t rowPixels) const { return rowPixels_ == rowPixels; }
+    void forget() { rowPixels_ = 0; }
+    void make(const EllipseRow<std::int32_t>* cached, int w, int h, std::size_t rowPixels)
+    {
+        rowPixels_ = rowPixels;
+        for (auto& sizes : offsets_)
+            for (auto& o : sizes) o.clear();
+        for (int r = 0; r < h; ++r) {
+            const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
+            if (2 * row.outer >= w) continue;
+            const auto at = static_cast<std::int32_t>(static_cast<std::size_t>(r) * rowPixels);
+            addRun(offsets_[0], at + row.outer, w - 2 * row.outer);
+            if (2 * row.inner < w) addRun(offsets_[1], at + row.inner, w - 2 * row.inner);
+        }
+    }
+    void draw(Pixel* p, Pixel pen, Pixel brush) const
+    {
+        storeAll(p, offsets_[0], pen);
+        storeAll(p, offsets_[1], brush);  // over the pen's
+    }
+
+private:
+    using Offsets = std::array<std::vector<std::int32_t>, 3>;  // 16-, 8- and 4-byte stores
+
+    static void addRun(Offsets& o, std::int32_t at, int n)
+    {
+        if (n >= 4) {
+            for (int i = 0; i + 4 < n; i += 4) o[0].push_back(at + i);
+            o[0].push_back(at + n - 4);
+        } else if (n >= 2) {
+            o[1].push_back(at);
+            o[1].push_back(at + n - 2);
+        } else {
+            o[2].push_back(at);
+        }
+    }
+    static void storeAll(Pixel* p, const Offsets& o, Pixel v)
+    {
+        const Pixel quad[4] = {v, v, v, v};
+        for (const std::int32_t at : o[0]) std::memcpy(p + at, quad, 16);
+        for (const std::int32_t at : o[1]) std::memcpy(p + at, quad, 8);
+        for (const std::int32_t at : o[2]) p[at] = v;
+    }
+
+    std::size_t rowPixels_ = 0;
+    std::array<Offsets, 2> offsets_;  // the pen's runs, the brush's
+};
 
 }  // namespace
 
@@ -331,6 +388,7 @@ struct Rasterizer::Cache {
     struct Entry {
         EllipseShape shape;
         std::vector<EllipseRow<std::int32_t>> rows;
+        EllipseStamp stamp;  // when small, made at its first use wholly inside a colour surface
         std::uint64_t lastUse = 0;
     };
     // Animations draw one or two sizes over and over; a few entries cover them.
@@ -342,7 +400,7 @@ struct Rasterizer::Cache {
     std::size_t last = 0;
     std::uint64_t clock = 0;
 
-    const Entry& lookup(const EllipseShape& e)
+    Entry& lookup(const EllipseShape& e)
     {
         ++clock;
         auto same = [&](const Entry& x) {
@@ -370,6 +428,7 @@ struct Rasterizer::Cache {
         Entry& slot = entries[victim];
         slot.shape = e;
         slot.lastUse = clock;
+        slot.stamp.forget();
         slot.rows.resize(static_cast<std::size_t>((e.h + 1) / 2));
         for (std::size_t r = 0; r < slot.rows.size(); ++r) {
             const auto row = computeRow(e, static_cast<i64>(r));
@@ -381,7 +440,14 @@ struct Rasterizer::Cache {
     }
 };
 
-Rasterizer::Rasterizer() : cache_(std::make_unique<Cache>()) {}
+Rasterizer::Rasterizer() = default;
+
+Rasterizer::Cache& Rasterizer::cache()
+{
+    if (!cache_) [[unlikely]]
+        cache_ = std::make_unique<Cache>();
+    return *cache_;
+}
 Rasterizer::~Rasterizer() = default;
 
 void Rasterizer::setPixel(Surface& s, const Rect& clip, int x, int y, Pixel p)
@@ -458,23 +524,32 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
 {
     const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
     const Rect vis = clip.intersect(s.bounds());
-    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
     const EllipseShape e{i64{b.right} - b.left, i64{b.bottom} - b.top,
                          pen.none ? 0 : std::max(pen.width, 1)};
+    const bool cachable = e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide;
+    const bool inside = b.left >= vis.left && b.top >= vis.top && b.right <= vis.right && b.bottom <= vis.bottom;
+    if (inside && cachable && !b.empty() && !brush.none && s.format() == PixelFormat::Xrgb32) {
+        // The common case first, with no format dispatch: a filled shape wholly on a colour surface.
+        auto& entry = cache().lookup(e);
+        Pixel* const at = ColourRows(s).row(b.top) + b.left;
+        const std::size_t rowPixels = s.stride() / sizeof(Pixel);
+        const Pixel penV = ColourRows::value(pen.colour);
+        const Pixel brushV = ColourRows::value(brush.colour);
+        if (e.w <= EllipseStamp::kMaxSide && e.h <= EllipseStamp::kMaxSide) {
+            if (!entry.stamp.madeFor(rowPixels)) [[unlikely]]
+                entry.stamp.make(entry.rows.data(), b.width(), b.height(), rowPixels);
+            entry.stamp.draw(at, penV, brushV);
+            return;
+        }
+        ellipseInside32(at, rowPixels, b.width(), b.height(), entry.rows.data(), penV, brushV);
+        return;
+    }
+    if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
     withRows(s, [&](const auto& rows) {
         const auto penV = rows.value(pen.colour);
         const auto brushV = rows.value(brush.colour);
-        if (e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide) {
-            const auto& entry = cache_->lookup(e);
-            const auto* cached = entry.rows.data();
-            if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
-                if (!brush.none && b.left >= vis.left && b.top >= vis.top &&
-                    b.right <= vis.right && b.bottom <= vis.bottom) {
-                    ellipseInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel),
-                                    b.width(), b.height(), cached, penV, brushV);
-                    return;
-                }
-            }
+        if (cachable) {
+            const auto* cached = cache().lookup(e).rows.data();
             drawEllipseRows(rows, vis, b.left, b.top, e,
                             [cached](i64 r) { return cached[r]; }, penV, brushV, !brush.none);
         } else {

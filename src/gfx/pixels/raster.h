@@ -85,7 +85,8 @@ public:
 
 private:
     struct Cache;
-    std::unique_ptr<Cache> cache_;
+    Cache& cache();
+    std::unique_ptr<Cache> cache_;  // made at the first ellipse: the GDI's is made before main
     std::vector<std::uint8_t> blitRow_;  // one source row of a blit within its own rows
 };
 

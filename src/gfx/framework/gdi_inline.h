@@ -1,0 +1,367 @@
+// The calls that a screen step makes thousands of times (a window's context got and released,
+// brushes made, selected and deleted, shapes, pixels and fills drawn, blocks copied), defined
+// here so that each compiles into its caller: a call then costs its look-ups and no function
+// entry of its own until the rasterizer. gdi.h declares the others; gdi.cpp has their cold
+// parts.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
+#include "gfx/framework/colorref.h"
+#include "gfx/framework/objects.h"
+#include "gfx/framework/types.h"
+
+namespace gfx::detail {
+
+inline std::uint64_t g_contextsCreated = 0;
+
+// Works out where a context draws now (gdi.cpp): once per context and targetEpoch().
+DcTarget computeTarget(const DcObject& dc);
+
+inline const DcTarget& targetOf(DcObject& dc)
+{
+    const std::uint64_t epoch = targetEpoch();
+    if (dc.targetAsOf != epoch) [[unlikely]] {
+        dc.target = computeTarget(dc);
+        dc.targetAsOf = epoch;
+    }
+    return dc.target;
+}
+
+// What a drawing call may have changed on a screen, clipped to the target: the rows of the
+// box it drew in.
+inline void noteRows(const DcTarget& t, int top, int bottom)
+{
+    if (t.changes) t.changes->mark(std::max(top, t.clip.top), std::min(bottom, t.clip.bottom));
+}
+
+// The looks of the stock black pen and white brush that every new context starts with.
+inline constexpr PenSpec kDefaultPen{0, 1, false};
+inline constexpr BrushSpec kDefaultBrush{0x00FFFFFF, false};
+
+// A new context's selections and colours: the stock black pen and white brush (and the
+// default bitmap of a memory context), stock objects that need no counting.
+inline void setDefaults(ObjectTable& t, DcObject& dc, HWND window)
+{
+    dc.window = window;
+    dc.pen = t.stock(BLACK_PEN);
+    dc.brush = t.stock(WHITE_BRUSH);
+    dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
+    dc.penLook = kDefaultPen;
+    dc.brushLook = kDefaultBrush;
+    dc.bkColor = RGB(255, 255, 255);
+    dc.textColor = RGB(0, 0, 0);
+}
+
+inline HDC newContext(HWND window)
+{
+    ++g_contextsCreated;
+    ObjectTable& t = gdi().objects;
+    // A window's context released before comes back with its target worked out; otherwise one
+    // is made in its slot and filled in there (a local copied in was seen to stall on its own
+    // stores).
+    HDC h = window ? t.reuseWindowContext(window) : nullptr;
+    if (!h) [[unlikely]] {
+        h = t.add(DcObject{});
+        if (!h) return nullptr;
+    }
+    setDefaults(t, std::get<DcObject>(t.find(h)->object), window);
+    return h;
+}
+
+// A memory context lets go of its bitmap (gdi.cpp).
+void releaseBitmapOf(ObjectTable& t, HDC hdc, HGDIOBJ bitmap);
+
+inline BOOL freeContext(HDC hdc)
+{
+    ObjectTable& t = gdi().objects;
+    DcObject* dc = t.context(hdc);
+    if (!dc) return FALSE;
+    const HWND window = dc->window;
+    const HGDIOBJ bitmap = dc->bitmap;
+    t.release(dc->pen);
+    t.release(dc->brush);
+    if (bitmap) releaseBitmapOf(t, hdc, bitmap);
+    if (!window || !t.keepWindowContext(hdc, window)) t.remove(hdc);
+    return TRUE;
+}
+
+// SelectObject of a bitmap, into a memory context only (gdi.cpp): the slot the context keeps
+// it in, or null when it cannot be selected.
+HGDIOBJ* bitmapSlot(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, BitmapObject& bitmap);
+
+// The target of a context when its logical (x, y) lies inside the clip, with the device point.
+inline const DcTarget* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
+{
+    DcObject* dc = gdi().objects.context(hdc);
+    if (!dc) return nullptr;
+    const DcTarget& t = targetOf(*dc);
+    dx = x + t.originX;
+    dy = y + t.originY;
+    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top || dy >= t.clip.bottom)
+        return nullptr;
+    return &t;
+}
+
+// Rectangle and Ellipse: the box from corners in either order, outlined with the context's pen
+// and filled with its brush by `draw`. Always inline: it is the whole of those calls.
+template <class Draw>
+[[gnu::always_inline]] inline BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
+{
+    DcObject* dc = gdi().objects.context(hdc);
+    if (!dc) return FALSE;
+    const DcTarget& t = targetOf(*dc);
+    if (!t.drawable()) return TRUE;
+    const Rect box = Rect::fromCorners(left, top, right, bottom).offset(t.originX, t.originY);
+    if (box.intersect(t.clip).empty()) return TRUE;  // shapes moving off the screen: no set-up
+    draw(gdi().raster, *t.surface, t.clip, box, dc->penLook, dc->brushLook);
+    noteRows(t, box.top, box.bottom);
+    return TRUE;
+}
+
+// BitBlt's raster operation (gdi.cpp); false in `known` for one it does not do.
+RasterOp ropOf(DWORD rop, bool& known);
+
+// A blit's block: w x h at (x, y) of the destination context from (sx, sy) of the source
+// context, logical coordinates; `cutX` and `cutY` say how far clipping moved its corner.
+struct SourceBlock {
+    int x, y, w, h, sx, sy;
+    int cutX = 0;
+    int cutY = 0;
+};
+
+// Source pixels outside the context's own area do not exist: the block shrinks to those that
+// do, its source corner becoming device coordinates. False when none are left.
+inline bool clipToSource(const DcTarget& st, SourceBlock& b)
+{
+    const int sx = b.sx + st.originX;
+    const int sy = b.sy + st.originY;
+    const Rect srcBox = Rect{sx, sy, sx + b.w, sy + b.h}.intersect(st.clip);
+    if (srcBox.empty()) return false;
+    b.cutX = srcBox.left - sx;
+    b.cutY = srcBox.top - sy;
+    b.x += b.cutX;
+    b.y += b.cutY;
+    b.sx = srcBox.left;
+    b.sy = srcBox.top;
+    b.w = srcBox.width();
+    b.h = srcBox.height();
+    return true;
+}
+
+}  // namespace gfx::detail
+
+namespace gfx {
+
+// Device contexts made since the process started (memory and window ones).
+inline std::uint64_t contextsCreated() { return detail::g_contextsCreated; }
+
+// SelectObject that also gives the framework wrapper attached to the object it replaced (null
+// when none is, or that object is gone or waits for its deletion), found in the same look-up.
+inline HGDIOBJ selectObject(HDC hdc, HGDIOBJ h, void*& replacedWrapper)
+{
+    replacedWrapper = nullptr;
+    ObjectTable& t = gdi().objects;
+    ObjectTable::Entry* e = t.liveOrStock(h);
+    DcObject* dc = t.context(hdc);
+    if (!e || !dc) return nullptr;
+    GdiObject* o = &e->object;
+    HGDIOBJ* slot = nullptr;
+    if (const auto* brush = std::get_if<BrushObject>(o)) {
+        slot = &dc->brush;
+        dc->brushLook = brush->look;
+    } else if (const auto* pen = std::get_if<PenObject>(o)) {
+        slot = &dc->pen;
+        dc->penLook = pen->look;
+    } else if (auto* bitmap = std::get_if<BitmapObject>(o)) {
+        slot = detail::bitmapSlot(t, *dc, hdc, h, *bitmap);
+        if (!slot) return nullptr;
+    } else {
+        return nullptr;
+    }
+    const HGDIOBJ previous = *slot;
+    if (previous == h) {
+        replacedWrapper = e->wrapper;
+        return previous;
+    }
+    *slot = h;
+    t.retain(*e, h);
+    if (const ObjectTable::Entry* old = t.release(previous); old && !old->pendingDelete)
+        replacedWrapper = old->wrapper;
+    return previous;
+}
+
+// The object a wrapper holds, deleted as DeleteObject does, the wrapper let go of in the same
+// look-up.
+inline BOOL deleteWrapped(HGDIOBJ h, const void* wrapper)
+{
+    ObjectTable& t = gdi().objects;
+    ObjectTable::Entry* e = t.find(h);
+    if (!e) return FALSE;
+    if (e->wrapper == wrapper) e->wrapper = nullptr;
+    if (e->pendingDelete || std::holds_alternative<DcObject>(e->object)) return FALSE;
+    if (t.isStock(h)) return TRUE;  // stock objects are the system's: nothing happens
+    return t.remove(h, *e) ? TRUE : FALSE;
+}
+
+// A wrapper lets go of its handle: the slot forgets it.
+inline void letGoOf(HGDIOBJ h, const void* wrapper)
+{
+    if (ObjectTable::Entry* e = h ? gdi().objects.find(h) : nullptr; e && e->wrapper == wrapper)
+        e->wrapper = nullptr;
+}
+
+}  // namespace gfx
+
+inline HGDIOBJ GetStockObject(int index) { return gfx::gdi().objects.stock(index); }
+
+inline BOOL DeleteObject(HGDIOBJ h) { return gfx::deleteWrapped(h, nullptr); }
+
+namespace gfx {
+// CreateSolidBrush, the brush's slot holding `wrapper` from the start.
+inline HBRUSH createSolidBrush(COLORREF colour, void* wrapper)
+{
+    return gdi().objects.add(BrushObject{{toPixel(colour & kColourMask), false}}, wrapper);
+}
+}  // namespace gfx
+
+inline HBRUSH CreateSolidBrush(COLORREF colour) { return gfx::createSolidBrush(colour, nullptr); }
+
+namespace gfx::detail {
+// Whether the window layer knows the window (gdi.cpp).
+bool windowExists(HWND hwnd);
+}  // namespace gfx::detail
+
+inline HDC GetDC(HWND hwnd)
+{
+    // A window whose target is kept is alive: destroying one moves the epoch on.
+    const gfx::Gdi& g = gfx::gdi();
+    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == gfx::targetEpoch();
+    if (!known && !gfx::detail::windowExists(hwnd)) return nullptr;
+    return gfx::detail::newContext(hwnd);
+}
+
+inline int ReleaseDC(HWND /*hwnd*/, HDC hdc) { return gfx::detail::freeContext(hdc); }
+
+inline HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
+{
+    void* replaced = nullptr;
+    return gfx::selectObject(hdc, h, replaced);
+}
+
+namespace gfx::detail {
+// Swaps one of a context's two colours and returns the one it had.
+inline COLORREF replaceColour(HDC hdc, COLORREF DcObject::*which, COLORREF colour)
+{
+    DcObject* dc = gdi().objects.context(hdc);
+    if (!dc) return CLR_INVALID;
+    const COLORREF old = dc->*which;
+    dc->*which = colour & kColourMask;
+    return old;
+}
+
+inline COLORREF colourOf(HDC hdc, COLORREF DcObject::*which)
+{
+    const DcObject* dc = gdi().objects.context(hdc);
+    return dc ? dc->*which : CLR_INVALID;
+}
+}  // namespace gfx::detail
+
+inline COLORREF SetBkColor(HDC hdc, COLORREF colour)
+{
+    return gfx::detail::replaceColour(hdc, &gfx::DcObject::bkColor, colour);
+}
+inline COLORREF GetBkColor(HDC hdc) { return gfx::detail::colourOf(hdc, &gfx::DcObject::bkColor); }
+inline COLORREF SetTextColor(HDC hdc, COLORREF colour)
+{
+    return gfx::detail::replaceColour(hdc, &gfx::DcObject::textColor, colour);
+}
+inline COLORREF GetTextColor(HDC hdc) { return gfx::detail::colourOf(hdc, &gfx::DcObject::textColor); }
+
+inline COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
+{
+    int dx = 0;
+    int dy = 0;
+    const gfx::DcTarget* t = gfx::detail::pixelTarget(hdc, x, y, dx, dy);
+    if (!t) return CLR_INVALID;
+    if (t->changes) t->changes->mark(dy);
+    const gfx::Pixel p = gfx::toPixel(colour & gfx::kColourMask);
+    // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
+    if (t->surface->format() == gfx::PixelFormat::Xrgb32) [[likely]]
+        reinterpret_cast<gfx::Pixel*>(t->surface->bytes().data() + t->surface->stride() * static_cast<std::size_t>(dy))[dx] = p;
+    else
+        gfx::gdi().raster.setPixel(*t->surface, t->clip, dx, dy, p);
+    return colour & gfx::kColourMask;
+}
+
+inline BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    return gfx::detail::drawShape(hdc, left, top, right, bottom,
+                                  [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
+                                     const gfx::PenSpec& pen,
+                                     const gfx::BrushSpec& brush) { r.rectangle(s, clip, box, pen, brush); });
+}
+
+inline BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    return gfx::detail::drawShape(hdc, left, top, right, bottom,
+                                  [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
+                                     const gfx::PenSpec& pen,
+                                     const gfx::BrushSpec& brush) { r.ellipse(s, clip, box, pen, brush); });
+}
+
+inline BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, LPCTSTR /*text*/,
+                       UINT /*count*/, const int* /*dx*/)
+{
+    // Only the opaque background: the program draws no text, only boxes of colour.
+    gfx::DcObject* dc = gfx::gdi().objects.context(hdc);
+    if (!dc) return FALSE;
+    if (!(options & ETO_OPAQUE) || !rect) return TRUE;
+    const gfx::DcTarget& t = gfx::detail::targetOf(*dc);
+    if (!t.drawable()) return TRUE;
+    const gfx::Rect box =
+        gfx::Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
+    gfx::Rasterizer::fillRect(*t.surface, t.clip, box, gfx::toPixel(dc->bkColor));
+    gfx::detail::noteRows(t, box.top, box.bottom);
+    return TRUE;
+}
+
+inline BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
+{
+    using namespace gfx;
+    ObjectTable& t = gdi().objects;
+    DcObject* d = t.context(dst);
+    if (!d) return FALSE;
+    bool known = false;
+    const RasterOp op = detail::ropOf(rop, known);
+    if (!known) return FALSE;
+    const DcTarget& to = detail::targetOf(*d);
+    if (!to.drawable()) return TRUE;
+    BlitColours colours;
+    colours.dstBackground = toPixel(d->bkColor);
+    colours.dstText = toPixel(d->textColor);
+    const Surface* from = to.surface;  // ops without a source read nothing from it
+    int sx = 0;
+    int sy = 0;
+    if (readsSource(op)) {
+        DcObject* s = t.context(src);
+        if (!s) return FALSE;
+        const DcTarget& st = detail::targetOf(*s);
+        if (!st.drawable()) return TRUE;
+        colours.srcBackground = toPixel(s->bkColor);
+        from = st.surface;
+        detail::SourceBlock b{x, y, width, height, xSrc, ySrc};
+        if (!detail::clipToSource(st, b)) return TRUE;
+        x = b.x;
+        y = b.y;
+        width = b.w;
+        height = b.h;
+        sx = b.sx;
+        sy = b.sy;
+    }
+    gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from, sx, sy, op,
+                      colours, to.changes);
+    return TRUE;
+}
