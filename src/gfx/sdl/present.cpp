@@ -64,9 +64,10 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
             SDL_BlitSurface(staging_, &rects[i], window, &to);
         }
     }
+    if (count > 0 && SDL_UpdateWindowSurfaceRects(window_, rects, count) != 0) return false;
     everything_ = false;
     ++sent_;
-    return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
+    return true;
 }
 
 }  // namespace gfx::sdl

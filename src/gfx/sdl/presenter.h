@@ -19,7 +19,8 @@ public:
     virtual ~Presenter() = default;
     // Shows `picture`: the rows that `changes` marks (it is cleared then), less those that came
     // out as they were; everything after invalidate() or without `changes`. False when the
-    // window could not take it.
+    // window could not take it: the rows it took from `changes` are then not shown, and the
+    // caller invalidates.
     virtual bool present(const Surface& picture, ChangedRows* changes) = 0;
     // The window was exposed or resized: the next present repaints all of it.
     virtual void invalidate() = 0;

@@ -70,6 +70,8 @@ public:
     ~SdlDisplay() override;
 
     bool open(const SdlDisplayOptions& options, std::string& whyNot);
+    // No window: a screen of `size` shown through `presenter` alone.
+    void presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size, SdlPresentStats* stats);
     using Placement = SdlDisplayOptions::Placement;
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
@@ -117,6 +119,11 @@ private:
     void service();
     void serviceNextCall() { pacer_.readNext(); }
     void presentNow();
+    // A key was handed out and the program has drawn since: show that at once.
+    void showKeyOnceDrawn()
+    {
+        if (keyAwaitsDrawing_ && changes_.any()) presentNow();
+    }
     // Sleeps and waits that show what was drawn at the display's next frame within them.
     void sleepShowingFrames(std::uint32_t ms);
     void sleepWatchingWindow(std::uint32_t ms);
@@ -169,7 +176,9 @@ private:
     std::uint64_t nextPresent_ = 0;
     std::uint64_t nextPump_ = 0;
     PassPacer pacer_;  // which passes read the clock
-    unsigned showSoon_ = 0;  // idle passes until a present that shows what a key changed
+    // A key was handed out and nothing has been drawn since: the first drawing is shown at
+    // once rather than at the next frame, so that a press shows as soon as it is answered.
+    bool keyAwaitsDrawing_ = false;
 };
 
 void SdlClock::sleep(std::uint32_t ms)
@@ -180,6 +189,7 @@ void SdlClock::sleep(std::uint32_t ms)
 
 void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
 {
+    showKeyOnceDrawn();
     const std::uint64_t deadline = SDL_GetPerformanceCounter() + std::uint64_t{ms} * pumpTicks_;
     for (;;) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -337,6 +347,14 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     changes_ = ChangedRows(screen_.height());
     SDL_StopTextInput();
     return true;
+}
+
+void SdlDisplay::presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size, SdlPresentStats* stats)
+{
+    presenter_ = std::move(presenter);
+    stats_ = stats;
+    screen_ = Surface(size.width, size.height, PixelFormat::Xrgb32);
+    changes_ = ChangedRows(screen_.height());
 }
 
 // X11 where the probe found a usable server; else Wayland where there is one, the X reason
@@ -544,10 +562,8 @@ void SdlDisplay::present()
 
 void SdlDisplay::presentNow()
 {
-    if (frameRate_) {
-        frameRate_->countPresent();
-        frameRate_->tick(clock_.nowMs());
-    }
+    if (changes_.any()) keyAwaitsDrawing_ = false;  // the drawing after a key is shown now
+    if (frameRate_) frameRate_->tick(clock_.nowMs());
     // What the window shows, before it is scaled to it: the screen, with the open box over it.
     // A box, or one that has just gone, changes more than the drawing calls marked: all of the
     // window then.
@@ -556,20 +572,26 @@ void SdlDisplay::presentNow()
     boxShown_ = &seen != &screen_;
     // --fps: the frame rate over both, its rows marked when it changes.
     const Surface& shown = frameRate_ ? frameRate_->over(seen, shownSize(), &changes_) : seen;
-    if (presenter_) presenter_->present(shown, whole ? nullptr : &changes_);
+    const bool shownNow = !presenter_ || presenter_->present(shown, whole ? nullptr : &changes_);
     if (whole) changes_.clear();
+    nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
+    if (!shownNow) {
+        // The window did not take it (its pixels lost, a lock or texture refused): nothing of
+        // it counts as shown, and all of the picture is left for the next frame to try again.
+        presenter_->invalidate();
+        changes_.markAll();
+        return;
+    }
+    if (frameRate_) frameRate_->countPresent();
     if (stats_) {
         ++stats_->presents;
         stats_->sent = presenter_ ? presenter_->sent() : 0;
     }
-    nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
 }
 
 void SdlDisplay::idle()
 {
-    // A key was handed out: the pass after next starts after the first step of the screen it
-    // brought up, so show that step then instead of at the next frame.
-    if (showSoon_ != 0 && --showSoon_ == 0) presentNow();
+    showKeyOnceDrawn();
     if (frameRate_) frameRate_->countPass();
     if (pacer_.tick()) service();
 }
@@ -642,7 +664,11 @@ bool SdlDisplay::pollInput(InputEvent& out)
     }
     out = queue_.front();
     queue_.pop_front();
-    if (out.kind == InputKind::KeyDown) showSoon_ = 2;
+    if (out.kind == InputKind::KeyDown) {
+        // What was drawn before the key is shown now, so that the next drawing is the key's.
+        if (changes_.any()) presentNow();
+        keyAwaitsDrawing_ = true;
+    }
     pacer_.relearn();
     return true;
 }
@@ -656,6 +682,7 @@ std::uint32_t SdlDisplay::msUntilFrame() const
 
 void SdlDisplay::waitInput(std::uint32_t maxMs)
 {
+    showKeyOnceDrawn();
     pump();
     const bool endless = maxMs == UINT32_MAX;
     const std::uint64_t deadline = endless ? UINT64_MAX : SDL_GetPerformanceCounter() + std::uint64_t{maxMs} * pumpTicks_;
@@ -699,12 +726,15 @@ void SdlDisplay::showBox(const ModalBox* box)
     presentNow();
 }
 
+// The box waits for its input in slices of this length, so that SDL pumps its events (a
+// signal's quit among them) at least this often; only an event ends the box.
+constexpr int kBoxWaitSliceMs = 250;
+
 InputEvent SdlDisplay::nextBoxEvent()
 {
     for (;;) {
         SDL_Event event;
-        // A bounded wait, so that nothing but an event decides how long the box stays.
-        if (SDL_WaitEventTimeout(&event, 250) != 1) continue;
+        if (SDL_WaitEventTimeout(&event, kBoxWaitSliceMs) != 1) continue;
         if (const auto close = closeOnceWindowGone(&event)) return *close;
         if (const auto input = translate(event)) return *input;
     }
@@ -743,6 +773,14 @@ void SdlDisplay::windowDestroyed()
 }
 
 }  // namespace
+
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
+                                                     SdlPresentStats* stats)
+{
+    auto display = std::make_unique<SdlDisplay>();
+    display->presentThrough(std::move(presenter), size, stats);
+    return display;
+}
 
 std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options)
 {

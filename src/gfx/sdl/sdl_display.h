@@ -11,6 +11,10 @@
 
 namespace gfx {
 
+namespace sdl {
+class Presenter;
+}
+
 // An X window that is not the program's, to draw into instead of a window of its own.
 struct ForeignWindow {
     bool root = false;     // --root: the screen saver's window, else the root window
@@ -19,7 +23,7 @@ struct ForeignWindow {
 
 // What the display's presents did, for benchmarks; counted while the display lives.
 struct SdlPresentStats {
-    std::uint64_t presents = 0;  // presents asked for
+    std::uint64_t presents = 0;  // presents the window took (one it refused is tried again)
     std::uint64_t sent = 0;      // those that found changed pixels and sent them to the window
 };
 
@@ -45,5 +49,10 @@ struct SdlDisplayOptions {
 // the program when the display does not answer or a signal asks it to end meanwhile; throws
 // std::bad_alloc when memory runs out.
 std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options = {});
+
+// The display with no window and no SDL video, its screen of `size` shown through `presenter`:
+// what the display hands whatever shows its picture, for the tests.
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
+                                                     SdlPresentStats* stats = nullptr);
 
 }  // namespace gfx
