@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <climits>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -141,13 +141,14 @@ bool foreignWindowGone(const SDL_Event* event)
     return g_destroyed || windowGone();
 }
 
-bool awaitForeignWindowEvent(std::uint32_t ms)
+bool awaitForeignWindowEvent(std::chrono::microseconds wait)
 {
     if (!g_connection) return false;
     if (XEventsQueued(g_connection, QueuedAlready) > 0) return true;
     pollfd connection{.fd = ConnectionNumber(g_connection), .events = POLLIN, .revents = 0};
-    const int timeout = ms > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(ms);
-    return ::poll(&connection, 1, timeout) > 0;
+    const auto us = std::max<std::chrono::microseconds::rep>(wait.count(), 0);
+    const timespec timeout{.tv_sec = static_cast<time_t>(us / 1000000), .tv_nsec = static_cast<long>(us % 1000000) * 1000};
+    return ::ppoll(&connection, 1, &timeout, nullptr) > 0;
 }
 
 void endAtOnceOnSigterm()

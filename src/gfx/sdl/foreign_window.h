@@ -5,6 +5,7 @@
 // SDL display includes this header.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,10 +36,10 @@ namespace gfx::sdl {
 // is the server's word that it is gone. Needs SDL_SYSWMEVENT enabled, which adopting does.
 [[nodiscard]] bool foreignWindowGone(const SDL_Event* event = nullptr);
 
-// Blocks until the X server has something for the adopted window's connection, or `ms` have
-// passed; true when there is something. A long sleep of the show waits here, so that the
-// window's end is heard during it.
-bool awaitForeignWindowEvent(std::uint32_t ms);
+// Blocks until the X server has something for the adopted window's connection, or `wait` has
+// passed; true when there is something. A sleep of the show waits here, so that the window's
+// end is heard during it; to the microsecond, as the show's short sleeps (5 ms) keep its pace.
+bool awaitForeignWindowEvent(std::chrono::microseconds wait);
 
 // The daemon ends its hack with SIGTERM when the user comes back; nothing is left to do then but
 // go, at once and by that signal, wherever the program is (a step of a slow screen, a sleep).

@@ -126,7 +126,7 @@ private:
     }
     // Sleeps and waits that show what was drawn at the display's next frame within them.
     void sleepShowingFrames(std::uint32_t ms);
-    void sleepWatchingWindow(std::uint32_t ms);
+    void sleepWatchingWindow(std::chrono::microseconds wait);
     [[nodiscard]] bool frameDueWithin(std::uint64_t deadline) const
     {
         return changes_.any() && nextPresent_ < deadline;
@@ -197,10 +197,11 @@ void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
         const std::uint64_t until = frameDueWithin(deadline) ? std::max(now, nextPresent_) : deadline;
         const auto part = static_cast<std::uint32_t>((until - now + pumpTicks_ - 1) / pumpTicks_);
         if (part > 0) {
+            const std::chrono::microseconds wait((until - now) * 1000 / pumpTicks_);
             if (foreign_)
-                sleepWatchingWindow(part);
+                sleepWatchingWindow(wait);
             else
-                std::this_thread::sleep_for(std::chrono::microseconds((until - now) * 1000 / pumpTicks_));
+                std::this_thread::sleep_for(wait);
         }
         if (until != deadline) presentNow();
     }
@@ -208,14 +209,13 @@ void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
 
 // The window's owner may take it away during a step's sleep (screen 7 sleeps a second): the
 // sleep ends then, and the close request it leaves ends the show right after the step.
-void SdlDisplay::sleepWatchingWindow(std::uint32_t ms)
+void SdlDisplay::sleepWatchingWindow(std::chrono::microseconds wait)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const auto until = std::chrono::steady_clock::now() + wait;
     while (!closeAsked_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        if (sdl::awaitForeignWindowEvent(static_cast<std::uint32_t>(left.count()))) pump();
+        if (sdl::awaitForeignWindowEvent(left)) pump();
     }
 }
 
