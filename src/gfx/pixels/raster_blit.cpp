@@ -215,13 +215,137 @@ void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t 
     }
 }
 
-// A clipped block: n x rows at (dx, dy) of the destination from (sx, sy) of the source.
+// A clipped block: w x h pixels at (dx, dy) of the destination from (sx, sy) of the source.
 struct Block {
     int dx, dy, sx, sy, w, h;
 };
 
+// The block drawn at (x, y) cut to the destination's visible part and to every surface it reads,
+// in 64 bits (x + w may pass int's range); what is read from (sx, sy) for (x, y) moves with it.
+class BlockClip {
+public:
+    BlockClip(const Rect& vis, int x, int y, int w, int h)
+        : x_(x),
+          y_(y),
+          left_(std::max<i64>(x, vis.left)),
+          top_(std::max<i64>(y, vis.top)),
+          right_(std::min<i64>(i64{x} + w, vis.right)),
+          bottom_(std::min<i64>(i64{y} + h, vis.bottom))
+    {
+    }
+    void within(const Surface& read, int sx, int sy)
+    {
+        const i64 ox = i64{sx} - x_;
+        const i64 oy = i64{sy} - y_;
+        left_ = std::max(left_, -ox);
+        top_ = std::max(top_, -oy);
+        right_ = std::min<i64>(right_, read.width() - ox);
+        bottom_ = std::min<i64>(bottom_, read.height() - oy);
+    }
+    [[nodiscard]] bool empty() const { return left_ >= right_ || top_ >= bottom_; }
+    // Once clipped to them, the block lies inside every surface, so inside int's range.
+    [[nodiscard]] Block block() const
+    {
+        return {toInt(left_), toInt(top_), 0, 0, toInt(right_ - left_), toInt(bottom_ - top_)};
+    }
+    [[nodiscard]] Block block(int sx, int sy) const
+    {
+        Block k = block();
+        k.sx = toInt(left_ + sx - x_);
+        k.sy = toInt(top_ + sy - y_);
+        return k;
+    }
+
+private:
+    static int toInt(i64 v) { return static_cast<int>(v); }
+    i64 x_, y_, left_, top_, right_, bottom_;
+};
+
+bool isColour(const Surface& s) { return s.format() == PixelFormat::Xrgb32; }
 Pixel* row32(Surface& s, int y) { return s.row32(y).data(); }
 const Pixel* row32(const Surface& s, int y) { return s.row32(y).data(); }
+
+// On one surface, a block moved down goes bottom up, so that every source row is read before it
+// is overwritten.
+bool bottomUp(const Surface& dst, const Surface& src, const Block& k) { return &src == &dst && k.dy > k.sy; }
+
+// An operation that reads only the destination.
+template <RasterOp Op>
+void fillBlock(Surface& dst, const Block& k)
+{
+    if (isColour(dst)) {
+        for (int j = 0; j < k.h; ++j) rowColourOnly<Op>(row32(dst, k.dy + j) + k.dx, k.w);
+        return;
+    }
+    for (int j = 0; j < k.h; ++j)
+        rowToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, k.w, [](int, int) { return 0u; });
+}
+
+// A straight copy between colour surfaces: a copy a row, or a single one when the blocks are
+// whole contiguous surfaces of one width.
+void copyColourBlock(Surface& dst, const Surface& src, const Block& k)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
+    if (k.dx == 0 && k.sx == 0 && k.w == dst.width() && k.w == src.width()) {
+        std::memmove(row32(dst, k.dy), row32(src, k.sy), rowBytes * static_cast<std::size_t>(k.h));
+        return;
+    }
+    const bool up = bottomUp(dst, src, k);
+    for (int step = 0; step < k.h; ++step) {
+        const int j = up ? k.h - 1 - step : step;
+        std::memmove(row32(dst, k.dy + j) + k.dx, row32(src, k.sy + j) + k.sx, rowBytes);
+    }
+}
+
+// row(j, bytes) for each row j of the block with the source row's bytes, in the order that reads
+// every source row before it is overwritten; a block moved within its own rows gets a copy of
+// the row (in `scratch`).
+template <class Row>
+void forEachSourceRow(const Surface& dst, const Surface& src, const Block& k,
+                      std::vector<std::uint8_t>& scratch, Row&& row)
+{
+    const bool up = bottomUp(dst, src, k);
+    const bool sameRows = &src == &dst && k.dy == k.sy && k.dx != k.sx;
+    if (sameRows && scratch.size() < src.stride()) scratch.resize(src.stride());
+    for (int step = 0; step < k.h; ++step) {
+        const int j = up ? k.h - 1 - step : step;
+        const std::uint8_t* s = src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
+        if (sameRows) {
+            std::memcpy(scratch.data(), s, src.stride());
+            s = scratch.data();
+        }
+        row(j, s);
+    }
+}
+
+// An operation that reads the source: the row kernel for the two formats, picked once.
+template <RasterOp Op>
+void combineBlock(Surface& dst, const Surface& src, const Block& k, const BlitColours& colours,
+                  std::vector<std::uint8_t>& scratch)
+{
+    auto rows = [&](auto&& row) { forEachSourceRow(dst, src, k, scratch, row); };
+    auto pixelsOf = [&](const std::uint8_t* s) { return reinterpret_cast<const Pixel*>(s) + k.sx; };
+    if (isColour(dst) && isColour(src)) {
+        rows([&](int j, const std::uint8_t* s) {
+            rowColourToColour<Op>(row32(dst, k.dy + j) + k.dx, pixelsOf(s), k.w);
+        });
+    } else if (isColour(dst)) {
+        const Pixel one = colours.dstBackground & kColourMask;
+        const Pixel zero = colours.dstText & kColourMask;
+        rows([&](int j, const std::uint8_t* s) {
+            rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, src.stride(), k.sx, k.w, one, zero);
+        });
+    } else if (isColour(src)) {
+        const Pixel key = colours.srcBackground & kColourMask;
+        rows([&](int j, const std::uint8_t* s) {
+            rowColourToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, pixelsOf(s), k.w, key);
+        });
+    } else {
+        rows([&](int j, const std::uint8_t* s) {
+            rowMonoToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, s, src.stride(), k.sx, k.w);
+        });
+    }
+}
 
 }  // namespace
 
@@ -232,126 +356,38 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
     const bool useSrc = readsSource(op);
     if (dst.empty() || (useSrc && src.empty())) return false;
     if (w <= 0 || h <= 0) return true;
-
-    // Clip the destination block, then the source block, moving both together.
-    const Rect vis = clip.intersect(dst.bounds());
-    i64 l = std::max<i64>(x, vis.left);
-    i64 t = std::max<i64>(y, vis.top);
-    i64 r = std::min<i64>(i64{x} + w, vis.right);
-    i64 bt = std::min<i64>(i64{y} + h, vis.bottom);
-    const i64 ox = i64{sx} - x;
-    const i64 oy = i64{sy} - y;
-    if (useSrc) {
-        l = std::max<i64>(l, -ox);
-        t = std::max<i64>(t, -oy);
-        r = std::min<i64>(r, src.width() - ox);
-        bt = std::min<i64>(bt, src.height() - oy);
-    }
-    if (l >= r || t >= bt) return true;
-    // All of it inside both surfaces now, so inside the int range.
-    const Block k{static_cast<int>(l),
-                  static_cast<int>(t),
-                  useSrc ? static_cast<int>(l + ox) : 0,
-                  useSrc ? static_cast<int>(t + oy) : 0,
-                  static_cast<int>(r - l),
-                  static_cast<int>(bt - t)};
-
-    const bool dstColour = dst.format() == PixelFormat::Xrgb32;
-    const bool srcColour = src.format() == PixelFormat::Xrgb32;
-
+    BlockClip cut(clip.intersect(dst.bounds()), x, y, w, h);
+    if (useSrc) cut.within(src, sx, sy);
+    if (cut.empty()) return true;
+    const Block k = useSrc ? cut.block(sx, sy) : cut.block();
     if (changes) changes->mark(k.dy, k.dy + k.h);
 
-    if (!useSrc) {
-        return withOp(op, [&](auto tag) {
-            constexpr RasterOp Op = decltype(tag)::value;
-            for (int j = 0; j < k.h; ++j) {
-                if (dstColour)
-                    rowColourOnly<Op>(row32(dst, k.dy + j) + k.dx, k.w);
-                else
-                    rowToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, k.w,
-                                  [](int, int) { return 0u; });
-            }
-        });
-    }
-
-    // Fast path: a straight copy between colour surfaces is a row copy; when the blocks are
-    // whole contiguous surfaces of one width, a single one.
-    if (op == RasterOp::Copy && dstColour && srcColour) {
-        const std::size_t rowBytes = static_cast<std::size_t>(k.w) * sizeof(Pixel);
-        if (k.dx == 0 && k.sx == 0 && k.w == dst.width() && k.w == src.width()) {
-            std::memmove(row32(dst, k.dy), row32(src, k.sy), rowBytes * static_cast<std::size_t>(k.h));
-            return true;
-        }
-        const bool upward = &src == &dst && k.dy > k.sy;
-        for (int j = 0; j < k.h; ++j) {
-            const int jj = upward ? k.h - 1 - j : j;
-            std::memmove(row32(dst, k.dy + jj) + k.dx, row32(src, k.sy + jj) + k.sx, rowBytes);
-        }
+    if (!useSrc) return withOp(op, [&](auto tag) { fillBlock<decltype(tag)::value>(dst, k); });
+    if (op == RasterOp::Copy && isColour(dst) && isColour(src)) {
+        copyColourBlock(dst, src, k);
         return true;
     }
-
-    // On one surface, rows go in the order that reads each source row before it is
-    // overwritten; a block moved within its own rows reads a copy of the row.
-    const bool self = &src == &dst;
-    const bool upward = self && k.dy > k.sy;
-    const bool sameRows = self && k.dy == k.sy && k.dx != k.sx;
-    auto& scratch = blitRow_;
-    if (sameRows && scratch.size() < src.stride()) scratch.resize(src.stride());
-    auto srcRow = [&](int j) -> const std::uint8_t* {
-        const std::uint8_t* p = src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
-        if (!sameRows) return p;
-        std::memcpy(scratch.data(), p, src.stride());
-        return scratch.data();
-    };
-
-    return withOp(op, [&](auto tag) {
-        constexpr RasterOp Op = decltype(tag)::value;
-        for (int step = 0; step < k.h; ++step) {
-            const int j = upward ? k.h - 1 - step : step;
-            const std::uint8_t* s = srcRow(j);
-            if (dstColour && srcColour) {
-                rowColourToColour<Op>(row32(dst, k.dy + j) + k.dx,
-                                      reinterpret_cast<const Pixel*>(s) + k.sx, k.w);
-            } else if (dstColour) {
-                rowMonoToColour<Op>(row32(dst, k.dy + j) + k.dx, s, src.stride(), k.sx, k.w,
-                                    colours.dstBackground & kColourMask,
-                                    colours.dstText & kColourMask);
-            } else if (srcColour) {
-                rowColourToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx,
-                                    reinterpret_cast<const Pixel*>(s) + k.sx, k.w,
-                                    colours.srcBackground & kColourMask);
-            } else {
-                rowMonoToMono<Op>(dst.rowMono(k.dy + j).data(), k.dx, s, src.stride(), k.sx,
-                                  k.w);
-            }
-        }
-    });
+    return withOp(op,
+                  [&](auto tag) { combineBlock<decltype(tag)::value>(dst, src, k, colours, blitRow_); });
 }
 
 bool Rasterizer::maskedCopy(Surface& dst, const Rect& clip, int x, int y, int w, int h,
                             const Surface& src, int sx, int sy, const Surface& mask, int mx, int my,
                             unsigned copyWhere)
 {
-    if (dst.format() != PixelFormat::Xrgb32 || src.format() != PixelFormat::Xrgb32 ||
-        mask.format() != PixelFormat::Mono1 || &src == &dst || dst.empty() || src.empty() || mask.empty())
+    if (!isColour(dst) || !isColour(src) || mask.format() != PixelFormat::Mono1 || &src == &dst ||
+        dst.empty() || src.empty() || mask.empty())
         return false;
     if (w <= 0 || h <= 0) return true;
-    // The destination block clipped, then the source's and the mask's, all moving together.
-    const Rect vis = clip.intersect(dst.bounds());
-    const i64 ox = i64{sx} - x;
-    const i64 oy = i64{sy} - y;
-    const i64 mox = i64{mx} - x;
-    const i64 moy = i64{my} - y;
-    const i64 l = std::max({i64{x}, i64{vis.left}, -ox, -mox});
-    const i64 t = std::max({i64{y}, i64{vis.top}, -oy, -moy});
-    const i64 r = std::min({i64{x} + w, i64{vis.right}, src.width() - ox, mask.width() - mox});
-    const i64 b = std::min({i64{y} + h, i64{vis.bottom}, src.height() - oy, mask.height() - moy});
-    if (l >= r || t >= b) return true;
-    const int n = static_cast<int>(r - l);
-    for (i64 row = t; row < b; ++row) {
-        rowMaskedCopy(row32(dst, static_cast<int>(row)) + l, row32(src, static_cast<int>(row + oy)) + (l + ox),
-                      mask.rowMono(static_cast<int>(row + moy)).data(), mask.stride(), static_cast<int>(l + mox),
-                      n, copyWhere & 1u);
+    BlockClip cut(clip.intersect(dst.bounds()), x, y, w, h);
+    cut.within(src, sx, sy);
+    cut.within(mask, mx, my);
+    if (cut.empty()) return true;
+    const Block k = cut.block(sx, sy);
+    const Block m = cut.block(mx, my);
+    for (int j = 0; j < k.h; ++j) {
+        rowMaskedCopy(row32(dst, k.dy + j) + k.dx, row32(src, k.sy + j) + k.sx,
+                      mask.rowMono(m.sy + j).data(), mask.stride(), m.sx, k.w, copyWhere & 1u);
     }
     return true;
 }
