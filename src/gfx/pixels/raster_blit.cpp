@@ -84,6 +84,7 @@ void rowToMono(std::uint8_t* d, int dx, int n, BitsAt&& bitsAt)
     }
 }
 
+#if defined(__SSE2__)
 // A byte's bits in the other order.
 constexpr std::array<std::uint8_t, 256> kReversed = [] {
     std::array<std::uint8_t, 256> r{};
@@ -94,6 +95,7 @@ constexpr std::array<std::uint8_t, 256> kReversed = [] {
     }
     return r;
 }();
+#endif
 
 // Eight pixels against the key: bit 7 for s[0] ... bit 0 for s[7], 1 where equal.
 inline unsigned keyBits8(const Pixel* s, Pixel key)

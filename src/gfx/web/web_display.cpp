@@ -95,7 +95,7 @@ public:
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
     Surface& screen() override { return screen_; }
     // The rows that drawing changed since the canvas last had the screen (cleared as it gets
-    // it), for a copy of only those.
+    // it): the copy compares only those with what the canvas has.
     ChangedRows* screenChanges() override { return &changes_; }
     // The canvas shows nothing new until the page is the browser's again, so a present only
     // marks the screen to be copied there before the page is given back.
@@ -149,7 +149,8 @@ private:
     ChangedRows changes_{kShowScreen.height};
     Surface shown_;            // the picture as the canvas has it
     std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
-    std::vector<Rect> bands_;  // what the last copy sent
+    std::vector<RowBand> marked_;  // the rows drawing changed, for the next copy
+    std::vector<Rect> bands_;      // what the last copy sent
     PageRun run_;
     std::deque<InputEvent> queue_;
     WebClock clock_;
@@ -184,23 +185,26 @@ void WebDisplay::waitFor(int ms)
 // Rows this close together go to the canvas as one rectangle: each rectangle costs a call.
 constexpr int kBandGap = 8;
 
-// The rectangles in which `picture` differs from `shown` (of the same size): runs of changed rows,
-// each as wide as the changes in its rows.
-void changedBands(const Surface& picture, const Surface& shown, std::vector<Rect>& bands)
+// The rectangles in which `picture` differs from `shown` (of the same size) within the marked
+// rows: runs of changed rows, each as wide as the changes in its rows.
+void changedBands(const Surface& picture, const Surface& shown, std::span<const RowBand> marked,
+                  std::vector<Rect>& bands)
 {
     bands.clear();
-    for (int y = 0; y < picture.height(); ++y) {
-        const std::span<const Pixel> now = picture.row32(y);
-        const std::span<const Pixel> was = shown.row32(y);
-        if (std::equal(now.begin(), now.end(), was.begin())) continue;
-        const auto left = std::mismatch(now.begin(), now.end(), was.begin()).first - now.begin();
-        const auto right = now.rend() - std::mismatch(now.rbegin(), now.rend(), was.rbegin()).first;
-        const Rect row{static_cast<int>(left), y, static_cast<int>(right), y + 1};
-        if (!bands.empty() && y - bands.back().bottom < kBandGap) {
-            Rect& band = bands.back();
-            band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), y + 1};
-        } else {
-            bands.push_back(row);
+    for (const RowBand& rows : marked) {
+        for (int y = rows.top; y < rows.bottom; ++y) {
+            const std::span<const Pixel> now = picture.row32(y);
+            const std::span<const Pixel> was = shown.row32(y);
+            if (std::equal(now.begin(), now.end(), was.begin())) continue;
+            const auto left = std::mismatch(now.begin(), now.end(), was.begin()).first - now.begin();
+            const auto right = now.rend() - std::mismatch(now.rbegin(), now.rend(), was.rbegin()).first;
+            const Rect row{static_cast<int>(left), y, static_cast<int>(right), y + 1};
+            if (!bands.empty() && y - bands.back().bottom < kBandGap) {
+                Rect& band = bands.back();
+                band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), y + 1};
+            } else {
+                bands.push_back(row);
+            }
         }
     }
 }
@@ -215,14 +219,17 @@ constexpr Pixel canvasPixel(Pixel p)
 void WebDisplay::copyToCanvas()
 {
     dirty_ = false;
-    changes_.clear();
+    const bool first = shown_.empty();
+    if (!first && !changes_.any()) return;
     const Surface& picture = overlay_.over(screen_);
-    if (shown_.size() != picture.size()) {
+    if (first) {
         shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
         bands_.assign(1, Rect{0, 0, picture.width(), picture.height()});
     } else {
-        changedBands(picture, shown_, bands_);
+        changes_.bands(marked_);
+        changedBands(picture, shown_, marked_, bands_);
     }
+    changes_.clear();
     if (bands_.empty()) return;
     const auto width = static_cast<std::size_t>(picture.width());
     for (const Rect& band : bands_) {
@@ -356,7 +363,9 @@ BoxAnswer WebDisplay::messageBox(const BoxRequest& request)
 
 void WebDisplay::showBox(const ModalBox* box)
 {
+    // A box, opened, redrawn or gone, changes rows that no drawing call marked.
     overlay_.show(box);
+    changes_.markAll();
     copyToCanvas();
 }
 
