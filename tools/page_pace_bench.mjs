@@ -56,6 +56,10 @@ for (const screen of screens) {
   const browser = await Browser.launch(chromium, {windowSize: '800,600'});
   try {
     const page = await browser.open(server.url);
+    // The window's size is not its viewport's (headless Chromium keeps some of it): the canvas
+    // is shown at 800x600, one pixel a pixel, as the native show is measured.
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 800, height: 600, deviceScaleFactor: 1, mobile: false});
     if (!await waitFor(20, () => page.evaluate('window.Module && Module.firstBoxMs !== undefined')))
       throw new Error('no greeting within 20 s');
     await page.press('Enter');
