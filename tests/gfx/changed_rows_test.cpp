@@ -1,5 +1,7 @@
 // The changed rows of a surface read back as bands: every marked row in some band, the bands
-// in order and apart, near ones joined, never more than the most a present sends.
+// in order and apart, near ones joined, never more than the most a present sends; and what a
+// present sends of them: the marked rows' pixels that differ from what it sent last, as
+// rectangles as wide as those pixels.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +11,9 @@
 namespace {
 
 using gfx::ChangedRows;
+using gfx::Rect;
 using gfx::RowBand;
+using gfx::Surface;
 
 struct BandCase {
     const char* name;
@@ -60,6 +64,75 @@ TEST(Bands, PastTheMostTheLastBandTakesTheRest)
         EXPECT_EQ(bands[i], (RowBand{static_cast<int>(i) * 20, static_cast<int>(i) * 20 + 1}));
     }
     EXPECT_EQ(bands.back(), (RowBand{(ChangedRows::kMaxBands - 1) * 20, 581}));
+}
+
+struct PixelChange {
+    int x, y;
+    bool marked;
+};
+
+struct RectCase {
+    const char* name;
+    std::vector<PixelChange> changed;
+    std::vector<Rect> expected;
+};
+
+class ChangedRects : public ::testing::TestWithParam<RectCase> {};
+
+TEST_P(ChangedRects, AreTheMarkedRowsChangedPixelsAndTheComparedCopyTakesThem)
+{
+    const RectCase& c = GetParam();
+    Surface picture(800, 600, gfx::PixelFormat::Xrgb32);
+    Surface shown = picture;
+    ChangedRows rows(600);
+    rows.mark(300, 310);  // marked but drawn the same: nothing to send
+    for (const PixelChange& p : c.changed) {
+        picture.set(p.x, p.y, 0x00FFFFFF);
+        if (p.marked) rows.mark(p.y);
+    }
+    std::vector<Rect> rects;
+    gfx::takeChangedRects(picture, shown, &rows, false, rects);
+    EXPECT_EQ(rects, c.expected);
+    EXPECT_FALSE(rows.any());
+    for (const PixelChange& p : c.changed)
+        EXPECT_EQ(shown.at(p.x, p.y), p.marked ? 0x00FFFFFFU : 0U) << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedRects,
+    ::testing::Values(
+        RectCase{"OnePixel", {{30, 10, true}}, {{30, 10, 31, 11}}},
+        RectCase{"TheRowsEnds", {{0, 5, true}, {799, 5, true}}, {{0, 5, 800, 6}}},
+        RectCase{"NearRowsOneRectAsWideAsAll", {{390, 100, true}, {420, 104, true}, {400, 108, true}},
+                 {{390, 100, 421, 109}}},
+        RectCase{"FarRowsApart", {{50, 20, true}, {700, 400, true}}, {{50, 20, 51, 21}, {700, 400, 701, 401}}},
+        RectCase{"AnUnmarkedChangeIsNotSent", {{10, 50, false}, {600, 51, true}}, {{600, 51, 601, 52}}}),
+    [](const ::testing::TestParamInfo<RectCase>& info) { return info.param.name; });
+
+TEST(ChangedRects, RowsOfAnOddWidthAreReadToTheirLastPixel)
+{
+    for (const int x : {0, 5, 12}) {
+        Surface picture(13, 2, gfx::PixelFormat::Xrgb32);
+        Surface shown = picture;
+        picture.set(x, 1, 9);
+        ChangedRows rows(2);
+        rows.markAll();
+        std::vector<Rect> rects;
+        gfx::takeChangedRects(picture, shown, &rows, false, rects);
+        EXPECT_EQ(rects, (std::vector<Rect>{{x, 1, x + 1, 2}})) << "x " << x;
+    }
+}
+
+TEST(ChangedRects, EverythingIsTheWholePicture)
+{
+    Surface picture(8, 6, gfx::PixelFormat::Xrgb32);
+    picture.set(3, 4, 7);
+    Surface shown(8, 6, gfx::PixelFormat::Xrgb32);
+    ChangedRows rows(6);
+    std::vector<Rect> rects;
+    gfx::takeChangedRects(picture, shown, &rows, true, rects);
+    EXPECT_EQ(rects, (std::vector<Rect>{{0, 0, 8, 6}}));
+    EXPECT_EQ(shown.at(3, 4), 7U);
 }
 
 }  // namespace

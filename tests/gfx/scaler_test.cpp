@@ -1,5 +1,5 @@
 // Scaling the program's screen into a window's pixels: where it goes, the pixels it gives on
-// whole and other factors, a changed band drawn alone, and the mouse mapped back.
+// whole and other factors, a changed band or block drawn alone, and the mouse mapped back.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -157,6 +157,42 @@ TEST(Scaler, AChangedBandDrawnAloneGivesWhatTheWholePictureGives)
             const bool inBand = y >= top && y < bottom;
             EXPECT_EQ(alone.at(scaler.fit().left, y) != 0xDEAD, inBand) << "row " << y;
         }
+    }
+}
+
+TEST(Scaler, AChangedBlockDrawnAloneGivesWhatTheWholePictureGivesThereAndTouchesNothingElse)
+{
+    Surface before = numbered(800, 600);
+    Surface after = before;
+    const Rect block{101, 217, 299, 230};
+    for (int y = block.top; y < block.bottom; ++y) {
+        for (int x = block.left; x < block.right; ++x) after.set(x, y, 0x00FF00FF);
+    }
+    for (const Size size : {Size{1920, 1080}, Size{1600, 1200}, Size{1000, 700}, Size{800, 600}, Size{600, 450}}) {
+        gfx::Scaler scaler;
+        scaler.setGeometry(before.size(), size, gfx::fitRect(before.size(), size));
+        Target patched(size);
+        scaler.fillBars(patched.view());
+        scaler.scaleRows(before, 0, 600, patched.view());
+        scaler.scaleBlock(after, block, patched.view());
+        Target whole(size);
+        scaler.fillBars(whole.view());
+        scaler.scaleRows(after, 0, 600, whole.view());
+        EXPECT_EQ(patched.pixels, whole.pixels) << size.width << "x" << size.height;
+
+        const Rect to = scaler.targetRect(block);
+        EXPECT_FALSE(to.empty()) << size.width;
+        Target alone(size);
+        scaler.scaleBlock(after, block, alone.view());
+        int wrong = 0;
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+                wrong += (alone.at(x, y) != 0xDEAD) != inside;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels drawn outside the block's rectangle or left out inside it at "
+                            << size.width << "x" << size.height;
     }
 }
 

@@ -26,14 +26,12 @@ public:
             pixels_ = shown_;
             everything_ = true;
         }
-        gfx::takeChangedBands(picture, shown_, changes, everything_, bands_);
+        gfx::takeChangedRects(picture, shown_, changes, everything_, blocks_);
         if (refuseNext_) {
             refuseNext_ = false;
             return false;
         }
-        for (const gfx::RowBand& band : bands_)
-            for (int y = band.top; y < band.bottom; ++y)
-                std::copy(picture.row32(y).begin(), picture.row32(y).end(), pixels_.row32(y).begin());
+        for (const gfx::Rect& block : blocks_) gfx::copyBlock(picture, block, pixels_);
         everything_ = false;
         ++sent_;
         return true;
@@ -49,7 +47,7 @@ private:
     bool refuseNext_ = false;
     Surface shown_;   // what it compares with
     Surface pixels_;  // what the window shows
-    std::vector<gfx::RowBand> bands_;
+    std::vector<gfx::Rect> blocks_;
     bool everything_ = true;
     std::uint64_t sent_ = 0;
 };

@@ -1,7 +1,6 @@
 #include "gfx/headless/headless_display.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 
@@ -37,12 +36,8 @@ void HeadlessDisplay::present()
         frameRate_->tick(clock_.nowMs());
     }
     if (keepPresented_) {
-        changes_.bands(bands_);
-        const std::size_t rowBytes = static_cast<std::size_t>(screen_.width()) * sizeof(Pixel);
-        for (const RowBand& band : bands_) {
-            for (int y = band.top; y < band.bottom; ++y)
-                std::memcpy(presented_.row32(y).data(), screen_.row32(y).data(), rowBytes);
-        }
+        takeChangedRects(screen_, compared_, &changes_, false, blocks_);
+        for (const Rect& block : blocks_) copyBlock(screen_, block, presented_);
     }
     changes_.clear();
 }
@@ -51,6 +46,7 @@ void HeadlessDisplay::keepPresentedFrame()
 {
     keepPresented_ = true;
     presented_ = screen_;
+    compared_ = screen_;
     changes_.clear();
 }
 

@@ -85,8 +85,9 @@ public:
     [[nodiscard]] const Surface& picture();
     [[nodiscard]] bool cursorShown() const { return cursorShown_; }
     [[nodiscard]] std::uint64_t presents() const { return presents_; }
-    // From now on every present copies the rows that the drawing calls marked into a frame
-    // of its own, as a real display sends them: what a person would see if only those went.
+    // From now on every present copies what a real display sends into a frame of its own (the
+    // marked rows' pixels that came out otherwise, as a few rectangles): what a person would
+    // see if only those went.
     void keepPresentedFrame();
     [[nodiscard]] const Surface& presented() const { return presented_; }
     [[nodiscard]] bool windowVisible() const { return windowVisible_; }
@@ -119,7 +120,8 @@ private:
     ChangedRows changes_;
     bool keepPresented_ = false;
     Surface presented_;  // with keepPresentedFrame()
-    std::vector<RowBand> bands_;
+    Surface compared_;   // what the presents compare with, as a real display's
+    std::vector<Rect> blocks_;
     Surface seen_;  // while a box is open
     bool boxOpen_ = false;
     VirtualClock clock_;

@@ -2,7 +2,8 @@
 // (marking a row is one store: screen 0 sets nine pixels a pass), read back as a few bands of
 // changed rows, so that a present sends what changed and not everything from the first
 // changed row to the last. A band may take in a few unchanged rows between two changed ones;
-// a changed row is never left out.
+// a changed row is never left out. A present that compares with what it sent last narrows
+// each band to the columns that came out otherwise (a sprite or a ball, not the whole width).
 #pragma once
 
 #include <algorithm>
@@ -77,24 +78,48 @@ public:
     template <class Keep>
     void bands(std::vector<RowBand>& out, Keep&& keep) const
     {
-        out.clear();
-        if (!any_) return;
-        const int h = height();
-        int y = 0;
-        while ((y = nextMarked(y)) < h) {
-            if (!keep(y)) {
-                ++y;
-                continue;
-            }
-            if (!out.empty() && (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
-                out.back().bottom = y + 1;
-            else
-                out.push_back({y, y + 1});
-            ++y;
-        }
+        gather(out, [&](int y, RowBand& row) {
+            row = {y, y + 1};
+            return keep(y);
+        });
+    }
+    // The same as rectangles, for the marked rows in which `columns(y)` finds changed columns
+    // [left, right) (an empty span: the row came out as it was): each band as wide as the
+    // columns of its rows.
+    template <class Columns>
+    void rects(std::vector<Rect>& out, Columns&& columns) const
+    {
+        gather(out, [&](int y, Rect& row) {
+            const auto [left, right] = columns(y);
+            row = {left, y, right, y + 1};
+            return left < right;
+        });
     }
 
 private:
+    // The bands of the marked rows that `take(y, row)` keeps (it fills `row` then), top to
+    // bottom; a row joins the band before it across a small gap, or once there are kMaxBands.
+    template <class Band, class Take>
+    void gather(std::vector<Band>& out, Take&& take) const
+    {
+        out.clear();
+        if (!any_) return;
+        const int h = height();
+        Band row{};
+        for (int y = 0; (y = nextMarked(y)) < h; ++y) {
+            if (!take(y, row)) continue;
+            if (!out.empty() && (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
+                widen(out.back(), row);
+            else
+                out.push_back(row);
+        }
+    }
+    static void widen(RowBand& band, const RowBand& row) { band.bottom = row.bottom; }
+    static void widen(Rect& band, const Rect& row)
+    {
+        band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), row.bottom};
+    }
+
     // The first marked row from y on; height() when there is none.
     [[nodiscard]] int nextMarked(int y) const;
 
@@ -102,10 +127,14 @@ private:
     bool any_ = false;
 };
 
-// What a present still has to send: the rows that `changes` marks and that differ from `shown`
-// (the picture as last sent, which takes them on the way), as bands; all of the picture when
-// `everything` or without `changes`. `changes` is cleared. Both surfaces are of one size.
-void takeChangedBands(const Surface& picture, Surface& shown, ChangedRows* changes, bool everything,
-                      std::vector<RowBand>& out);
+// What a present still has to send: the pixels of the rows that `changes` marks that differ
+// from `shown` (the picture as last sent, which takes them on the way), as a few rectangles;
+// all of the picture when `everything` or without `changes`. `changes` is cleared. Both
+// surfaces are of one size.
+void takeChangedRects(const Surface& picture, Surface& shown, ChangedRows* changes, bool everything,
+                      std::vector<Rect>& out);
+
+// `block` of `from` copied into `to`, of the same size: one rectangle a present sends.
+void copyBlock(const Surface& from, const Rect& block, Surface& to);
 
 }  // namespace gfx

@@ -41,6 +41,21 @@ void enlargeRow(const Pixel* in, const std::uint8_t* runs, int count, Pixel* out
     }
 }
 
+// For each picture index and one past the last, the first target index that shows it, from
+// the picture index each target index shows (`source`, rising).
+std::vector<int> firstShowing(const std::vector<int>& source, int pictureLength)
+{
+    const int n = static_cast<int>(source.size());
+    std::vector<int> first(static_cast<std::size_t>(std::max(0, pictureLength)) + 1, n);
+    for (int t = n - 1; t >= 0; --t) first[static_cast<std::size_t>(source[static_cast<std::size_t>(t)])] = t;
+    // A picture index that no target index shows (shrinking) starts where the next one does.
+    for (int i = pictureLength - 1; i >= 0; --i) {
+        auto& at = first[static_cast<std::size_t>(i)];
+        at = std::min(at, first[static_cast<std::size_t>(i) + 1]);
+    }
+    return first;
+}
+
 }  // namespace
 
 Rect fitRect(Size picture, Size target)
@@ -100,14 +115,8 @@ void Scaler::setGeometry(Size picture, Size target, const Rect& fit)
         everyColumnShown = everyColumnShown && r > 0;
     }
     if (!everyColumnShown) longestRun_ = 0;  // shrinking: the column table
-    firstRow_.assign(static_cast<std::size_t>(std::max(0, picture.height)) + 1, fit_.height());
-    for (int t = fit_.height() - 1; t >= 0; --t)
-        firstRow_[static_cast<std::size_t>(sourceRow_[static_cast<std::size_t>(t)])] = t;
-    // A picture row that no target row shows (shrinking) starts where the next one does.
-    for (int y = picture.height - 1; y >= 0; --y) {
-        auto& row = firstRow_[static_cast<std::size_t>(y)];
-        row = std::min(row, firstRow_[static_cast<std::size_t>(y) + 1]);
-    }
+    firstRow_ = firstShowing(sourceRow_, picture.height);
+    firstColumn_ = firstShowing(sourceColumn_, picture.width);
 }
 
 std::pair<int, int> Scaler::targetRows(int y0, int y1) const
@@ -119,34 +128,54 @@ std::pair<int, int> Scaler::targetRows(int y0, int y1) const
             fit_.top + firstRow_[static_cast<std::size_t>(y1)]};
 }
 
+Rect Scaler::targetRect(const Rect& block) const
+{
+    const auto [top, bottom] = targetRows(block.top, block.bottom);
+    const int x0 = std::clamp(block.left, 0, picture_.width);
+    const int x1 = std::clamp(block.right, x0, picture_.width);
+    if (firstColumn_.empty() || x0 == x1 || top == bottom) return {};
+    return {fit_.left + firstColumn_[static_cast<std::size_t>(x0)], top,
+            fit_.left + firstColumn_[static_cast<std::size_t>(x1)], bottom};
+}
+
 void Scaler::scaleRows(const Surface& picture, int y0, int y1, const PixelTarget& target) const
 {
+    scaleBlock(picture, Rect{0, y0, picture_.width, y1}, target);
+}
+
+void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const
+{
     if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32 || !fits(target, target_)) return;
-    const auto [first, last] = targetRows(y0, y1);
+    const Rect to = targetRect(block);
+    if (to.empty()) return;
+    // The picture columns that the target's columns show, from the first.
+    const int x0 = sourceColumn_[static_cast<std::size_t>(to.left - fit_.left)];
+    const int x1 = sourceColumn_[static_cast<std::size_t>(to.right - 1 - fit_.left)] + 1;
     const bool sameWidth = fit_.width() == picture_.width;
-    const std::size_t rowBytes = static_cast<std::size_t>(fit_.width()) * sizeof(Pixel);
+    const std::size_t rowBytes = static_cast<std::size_t>(to.width()) * sizeof(Pixel);
     int previousSource = -1;
-    for (int ty = first; ty < last; ++ty) {
+    for (int ty = to.top; ty < to.bottom; ++ty) {
         const int sy = sourceRow_[static_cast<std::size_t>(ty - fit_.top)];
-        Pixel* out = targetRow(target, ty) + fit_.left;
+        Pixel* out = targetRow(target, ty) + to.left;
         if (sy == previousSource) {
             // A picture row shown on several target rows is scaled once, then copied.
-            std::memcpy(out, targetRow(target, ty - 1) + fit_.left, rowBytes);
+            std::memcpy(out, targetRow(target, ty - 1) + to.left, rowBytes);
             continue;
         }
         previousSource = sy;
         const Pixel* in = picture.row32(sy).data();
         if (sameWidth) {
-            std::memcpy(out, in, rowBytes);
+            std::memcpy(out, in + x0, rowBytes);
             continue;
         }
+        const std::uint8_t* runs = runs_.data() + x0;
         switch (longestRun_) {
-        case 2: enlargeRow<2>(in, runs_.data(), picture_.width, out, fit_.width()); break;
-        case 3: enlargeRow<3>(in, runs_.data(), picture_.width, out, fit_.width()); break;
-        case 4: enlargeRow<4>(in, runs_.data(), picture_.width, out, fit_.width()); break;
+        case 2: enlargeRow<2>(in + x0, runs, x1 - x0, out, to.width()); break;
+        case 3: enlargeRow<3>(in + x0, runs, x1 - x0, out, to.width()); break;
+        case 4: enlargeRow<4>(in + x0, runs, x1 - x0, out, to.width()); break;
         default: {
-            const int* column = sourceColumn_.data();
-            for (int tx = 0; tx < fit_.width(); ++tx) out[tx] = in[column[tx]];
+            const int* column = sourceColumn_.data() + (to.left - fit_.left);
+            for (int tx = 0; tx < to.width(); ++tx) out[tx] = in[column[tx]];
         }
         }
     }

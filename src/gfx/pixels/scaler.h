@@ -37,10 +37,14 @@ public:
 
     // The target rows [first, last) that show picture rows [y0, y1).
     [[nodiscard]] std::pair<int, int> targetRows(int y0, int y1) const;
+    // The part of the target that shows `block` of the picture.
+    [[nodiscard]] Rect targetRect(const Rect& block) const;
 
     // Draws picture rows [y0, y1) into their target rows; a picture of another size than the
     // geometry's, or a target of another size, draws nothing.
     void scaleRows(const Surface& picture, int y0, int y1, const PixelTarget& target) const;
+    // The same for `block` of the picture: into targetRect(block) alone.
+    void scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const;
 
     // Fills the target outside fit() with black.
     void fillBars(const PixelTarget& target) const;
@@ -56,6 +60,7 @@ private:
     std::vector<int> sourceColumn_;  // for each column of fit_, the picture column it shows
     std::vector<int> sourceRow_;     // for each row of fit_, the picture row it shows
     std::vector<int> firstRow_;      // for each picture row and one past, its first row of fit_
+    std::vector<int> firstColumn_;   // the same for the columns
     std::vector<std::uint8_t> runs_;  // for each picture column, the columns of fit_ showing it
     int longestRun_ = 0;
 };

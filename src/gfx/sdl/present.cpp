@@ -29,8 +29,8 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
         shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
         everything_ = true;
     }
-    takeChangedBands(picture, shown_, changes, everything_, bands_);
-    if (bands_.empty()) return true;
+    takeChangedRects(picture, shown_, changes, everything_, blocks_);
+    if (blocks_.empty()) return true;
 
     SDL_Surface* into = window;
     if (!sameLayout(window)) {
@@ -44,18 +44,18 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
     if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
     const PixelTarget pixels{static_cast<std::uint8_t*>(into->pixels), static_cast<std::size_t>(into->pitch), target};
     if (everything_) scaler_.fillBars(pixels);
-    for (const RowBand& band : bands_) scaler_.scaleRows(picture, band.top, band.bottom, pixels);
+    for (const Rect& block : blocks_) scaler_.scaleBlock(picture, block, pixels);
     if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 
-    // One rectangle of the window a band, all sent in one update.
+    // One rectangle of the window a block, all sent in one update.
     SDL_Rect rects[ChangedRows::kMaxBands];
     int count = 0;
     if (everything_) {
         rects[count++] = SDL_Rect{0, 0, target.width, target.height};
     } else {
-        for (const RowBand& band : bands_) {
-            const auto [top, bottom] = scaler_.targetRows(band.top, band.bottom);
-            if (bottom > top) rects[count++] = SDL_Rect{scaler_.fit().left, top, scaler_.fit().width(), bottom - top};
+        for (const Rect& block : blocks_) {
+            const Rect to = scaler_.targetRect(block);
+            if (!to.empty()) rects[count++] = SDL_Rect{to.left, to.top, to.width(), to.height()};
         }
     }
     if (into != window) {

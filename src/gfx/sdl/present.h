@@ -1,8 +1,8 @@
 // The program's picture in an SDL window: scaled to fit the window's pixels with its shape
-// kept, black bars around it, and only the bands of rows that changed since the last present
-// scaled and sent to the server (what keeps a paced show idle on a large screen): the rows the
-// drawing calls marked, less those that came out as they were (a whole back buffer copied to
-// the screen marks every row).
+// kept, black bars around it, and only the blocks that changed since the last present scaled
+// and sent to the server (what keeps a paced show idle on a large screen): the bands of rows
+// the drawing calls marked, less those that came out as they were (a whole back buffer copied
+// to the screen marks every row), each as wide as the columns that changed in it.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ private:
     SDL_Window* window_ = nullptr;
     Surface shown_;  // the picture as last presented
     Scaler scaler_;
-    std::vector<RowBand> bands_;
+    std::vector<Rect> blocks_;
 
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels when the window's are of another format
     bool everything_ = true;

@@ -1,7 +1,7 @@
 // What the SDL display asks of whatever shows the program's picture in its window: the picture
 // scaled to fit the window with its shape kept, black bars around it, only what changed sent
-// (the bands of rows that the drawing calls marked, less those that came out as they were),
-// and window positions mapped back into the picture for the mouse. Two kinds: into the window's
+// (the bands of rows that the drawing calls marked, less those that came out as they were, each
+// as wide as the columns that changed in it), and window positions mapped back into the picture for the mouse. Two kinds: into the window's
 // own pixels (present.h, where the video driver has them: X11) and through a streaming texture
 // of SDL's renderer (texture_present.h: Wayland).
 #pragma once
@@ -17,8 +17,8 @@ namespace gfx::sdl {
 class Presenter {
 public:
     virtual ~Presenter() = default;
-    // Shows `picture`: the rows that `changes` marks (it is cleared then), less those that came
-    // out as they were; everything after invalidate() or without `changes`. False when the
+    // Shows `picture`: the pixels of the rows that `changes` marks (it is cleared then) that did
+    // not come out as they were; everything after invalidate() or without `changes`. False when the
     // window could not take it: the rows it took from `changes` are then not shown, and the
     // caller invalidates.
     virtual bool present(const Surface& picture, ChangedRows* changes) = 0;

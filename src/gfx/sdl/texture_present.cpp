@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 namespace gfx::sdl {
 
 std::unique_ptr<TexturePresenter> TexturePresenter::open(SDL_Window* window, std::string& whyNot)
@@ -43,12 +42,12 @@ bool TexturePresenter::fitTo(const Surface& picture)
 bool TexturePresenter::present(const Surface& picture, ChangedRows* changes)
 {
     if (picture.empty() || !fitTo(picture)) return false;
-    takeChangedBands(picture, shown_, changes, everything_, bands_);
-    if (bands_.empty()) return true;
-    for (const RowBand& band : bands_) {
-        const SDL_Rect rows{0, band.top, picture.width(), band.bottom - band.top};
-        if (SDL_UpdateTexture(texture_, &rows, picture.row32(band.top).data(), static_cast<int>(picture.stride())) != 0)
-            return false;
+    takeChangedRects(picture, shown_, changes, everything_, blocks_);
+    if (blocks_.empty()) return true;
+    for (const Rect& block : blocks_) {
+        const SDL_Rect rect{block.left, block.top, block.width(), block.height()};
+        const Pixel* first = picture.row32(block.top).data() + block.left;
+        if (SDL_UpdateTexture(texture_, &rect, first, static_cast<int>(picture.stride())) != 0) return false;
     }
 
     // The renderer's back buffer holds nothing worth keeping between presents: draw it all.

@@ -1,5 +1,5 @@
 // The program's picture through SDL's renderer, where the window has no pixels of its own
-// (Wayland): the bands of rows that changed go into a streaming texture of the picture's size, and the
+// (Wayland): the blocks that changed go into a streaming texture of the picture's size, and the
 // renderer scales it to fit the window (nearest pixel, so whole factors stay sharp), black bars
 // around it. Nothing is drawn while nothing changed.
 #pragma once
@@ -47,7 +47,7 @@ private:
     Size windowSize_; // the window in its own units (points where the desktop is scaled)
     bool everything_ = true;
     std::uint64_t sent_ = 0;
-    std::vector<RowBand> bands_;
+    std::vector<Rect> blocks_;
 };
 
 }  // namespace gfx::sdl
