@@ -8,32 +8,19 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 span=${1:-5}
 size=${2:-800x600}
-command -v Xvfb >/dev/null || { echo "saver_cpu: Xvfb is not installed (apt-get install xvfb)" >&2; exit 1; }
 cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build-rel" --parallel --target velloran >/dev/null
 core=$(( $(nproc) > 2 ? 2 : 0 ))
-work=$(mktemp -d)
-xvfb=
-app=
-cleanup() {
-    [[ -n $app ]] && kill "$app" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "saver_cpu: Xvfb did not start" >&2; exit 1; }
+# shellcheck source=private_xvfb.sh
+source "$top/bench/private_xvfb.sh"
+start_private_xvfb "$size"
 
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime
 hz=$(getconf CLK_TCK)
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $core; $size; ${span} s a screen"
 echo "screen  % of one core"
 for screen in 0 1 2 3 4 5 6 7; do
-    DISPLAY=":$(head -n1 "$work/display")" DBUS_SESSION_BUS_ADDRESS=disabled: \
-        taskset -c "$core" "$top/build-rel/src/velloran" --root --screen "$screen" --cycle 0 &
+    DBUS_SESSION_BUS_ADDRESS=disabled: taskset -c "$core" "$top/build-rel/src/velloran" --root --screen "$screen" --cycle 0 &
     app=$!
     sleep 2
     from=$(ticks "$app")

@@ -19,19 +19,11 @@
 # the program's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$(realpath "$1")
-case_name=$2
-artefacts=$3
-close_tool=${4:-}
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-trap cleanup EXIT
-
+# The program, the case and where failures go: the arguments every script takes.
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
+
+close_tool=${4:-}
 
 # The mapped window named Velloran of exactly GEOMETRY's size (WxH), anywhere; sets found.
 find_sized() {

@@ -1,6 +1,15 @@
 # What the end-to-end scripts share: a private Xvfb, the program started and ended, waits with a
-# limit, screenshots, finding the program's windows and reading pixels. Sourced; the caller sets
-# velloran, case_name, artefacts, work, xvfb_pid and app_pid, and `trap cleanup EXIT`.
+# limit, screenshots, finding the program's windows and reading pixels. Sourced at the top of a
+# script, with the script's own arguments: PROGRAM CASE ARTEFACT_DIR [its own...].
+
+velloran=$(realpath "$1")
+case_name=$2
+artefacts=$3
+mkdir -p "$artefacts"
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+trap cleanup EXIT
 
 status=${status:-}
 # No session bus but those a case starts for itself: the machine's own (a desktop's) hears

@@ -29,22 +29,14 @@
 # and the program's output in ARTEFACT_DIR.
 set -u
 
-velloran=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-case_name=$2
-artefacts=$3
-shift 3
-tool=("$@")
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-status=
-
-trap cleanup EXIT
-
+# The program, the case and where failures go: the arguments every script takes.
 # shellcheck source=e2e_common.sh
 source "$here/e2e_common.sh"
+
+shift 3
+tool=("$@")
+status=
 
 # Screen 2 alone: black, the red ball and the blue ball, nothing else.
 two_balls() {

@@ -44,14 +44,11 @@
 # output in ARTEFACT_DIR.
 set -u
 
-velloran=$(realpath "$1")
-case_name=$2
-artefacts=$3
+# The program, the case and where failures go: the arguments every script takes.
+# shellcheck source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
+
 extra=${4:-}
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
 status=
 saver_user="velloran-e2e"
 unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
@@ -64,10 +61,6 @@ on_cleanup() {
     for pid in "${stopped_at_end[@]}"; do wait "$pid" 2>/dev/null; done
     close_window
 }
-trap cleanup EXIT
-
-# shellcheck source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
 
 # --- the plain window, a coprocess that takes commands ---
 

@@ -35,14 +35,11 @@
 # ARTEFACT_DIR.
 set -u
 
-velloran=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-case_name=$2
-artefacts=$3
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
+# The program, the case and where failures go: the arguments every script takes.
+# shellcheck source=e2e_common.sh
+source "$here/e2e_common.sh"
+
 status=
 dead_socket=
 other_xvfb_pid=
@@ -54,10 +51,6 @@ on_cleanup() {
         wait "$other_xvfb_pid" 2>/dev/null
     fi
 }
-trap cleanup EXIT
-
-# shellcheck source=e2e_common.sh
-source "$here/e2e_common.sh"
 
 # Waits at most SECONDS for the program to end; sets status.
 await_end() {  # await_end SECONDS WHAT

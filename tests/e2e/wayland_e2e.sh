@@ -17,19 +17,11 @@
 # the program's and the compositor's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$(realpath "$1")
-case_name=$2
-artefacts=$3
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-weston_pid=
-
-trap cleanup EXIT
-
+# The program, the case and where failures go: the arguments every script takes.
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
+
+weston_pid=
 
 # The compositor goes before the server it runs in.
 on_cleanup() {

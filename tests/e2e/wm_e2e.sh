@@ -18,19 +18,11 @@
 # screenshot, the window tree and the program's output are kept in ARTEFACT_DIR).
 set -u
 
-velloran=$(realpath "$1")
-case_name=$2
-artefacts=$3
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-helper_pids=()
-
-trap cleanup EXIT
-
+# The program, the case and where failures go: the arguments every script takes.
 # shellcheck source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
+
+helper_pids=()
 
 # The window manager, its panel and the session bus go before the server.
 on_cleanup() {
