@@ -71,19 +71,12 @@ public:
     // The changed rows as at most kMaxBands bands, top to bottom; `out` is reused.
     void bands(std::vector<RowBand>& out) const
     {
-        bands(out, [](int) { return true; });
-    }
-    // The same for the marked rows that `keep(y)` also holds changed (asked once a row, top
-    // to bottom): what a present that compares with what it sent last still has to send.
-    template <class Keep>
-    void bands(std::vector<RowBand>& out, Keep&& keep) const
-    {
-        gather(out, [&](int y, RowBand& row) {
+        gather(out, [](int y, RowBand& row) {
             row = {y, y + 1};
-            return keep(y);
+            return true;
         });
     }
-    // The same as rectangles, for the marked rows in which `columns(y)` finds changed columns
+    // The marked rows as rectangles, for those in which `columns(y)` finds changed columns
     // [left, right) (an empty span: the row came out as it was): each band as wide as the
     // columns of its rows.
     template <class Columns>

@@ -149,7 +149,6 @@ private:
     ChangedRows changes_{kShowScreen.height};
     Surface shown_;            // the picture as the canvas has it
     std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
-    std::vector<RowBand> marked_;  // the rows drawing changed, for the next copy
     std::vector<Rect> bands_;      // what the last copy sent
     PageRun run_;
     std::deque<InputEvent> queue_;
@@ -182,33 +181,6 @@ void WebDisplay::waitFor(int ms)
     resumed();
 }
 
-// Rows this close together go to the canvas as one rectangle: each rectangle costs a call.
-constexpr int kBandGap = 8;
-
-// The rectangles in which `picture` differs from `shown` (of the same size) within the marked
-// rows: runs of changed rows, each as wide as the changes in its rows.
-void changedBands(const Surface& picture, const Surface& shown, std::span<const RowBand> marked,
-                  std::vector<Rect>& bands)
-{
-    bands.clear();
-    for (const RowBand& rows : marked) {
-        for (int y = rows.top; y < rows.bottom; ++y) {
-            const std::span<const Pixel> now = picture.row32(y);
-            const std::span<const Pixel> was = shown.row32(y);
-            if (std::equal(now.begin(), now.end(), was.begin())) continue;
-            const auto left = std::mismatch(now.begin(), now.end(), was.begin()).first - now.begin();
-            const auto right = now.rend() - std::mismatch(now.rbegin(), now.rend(), was.rbegin()).first;
-            const Rect row{static_cast<int>(left), y, static_cast<int>(right), y + 1};
-            if (!bands.empty() && y - bands.back().bottom < kBandGap) {
-                Rect& band = bands.back();
-                band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), y + 1};
-            } else {
-                bands.push_back(row);
-            }
-        }
-    }
-}
-
 // Xrgb32 in memory is B, G, R, X; the canvas takes R, G, B, A.
 constexpr Pixel canvasPixel(Pixel p)
 {
@@ -222,21 +194,14 @@ void WebDisplay::copyToCanvas()
     const bool first = shown_.empty();
     if (!first && !changes_.any()) return;
     const Surface& picture = overlay_.over(screen_);
-    if (first) {
-        shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
-        bands_.assign(1, Rect{0, 0, picture.width(), picture.height()});
-    } else {
-        changes_.bands(marked_);
-        changedBands(picture, shown_, marked_, bands_);
-    }
-    changes_.clear();
+    if (first) shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
+    takeChangedRects(picture, shown_, &changes_, first, bands_);
     if (bands_.empty()) return;
     const auto width = static_cast<std::size_t>(picture.width());
     for (const Rect& band : bands_) {
         for (int y = band.top; y < band.bottom; ++y) {
             const std::span<const Pixel> row = picture.row32(y).subspan(
                 static_cast<std::size_t>(band.left), static_cast<std::size_t>(band.width()));
-            std::copy(row.begin(), row.end(), shown_.row32(y).begin() + band.left);
             Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width + band.left;
             for (const Pixel p : row) *out++ = canvasPixel(p);
         }
