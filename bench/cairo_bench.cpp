@@ -113,10 +113,16 @@ BENCHMARK(BM_CairoBubbleStep)->Unit(benchmark::kMicrosecond);
 void BM_CairoTenBalls(benchmark::State& state)
 {
     Canvas canvas;
-    static constexpr Rgb kColours[10] = {
-        {0, 0, 1}, {1, 0, 0}, {1, 1, 0}, {50 / 255.0, 205 / 255.0, 50 / 255.0}, {1, 0, 1},
-        {244 / 255.0, 164 / 255.0, 96 / 255.0}, {1, 20 / 255.0, 147 / 255.0}, {0, 1, 1},
-        {0, 191 / 255.0, 1}, {1, 239 / 255.0, 213 / 255.0}};
+    static constexpr Rgb kColours[10] = {{0, 0, 1},
+                                         {1, 0, 0},
+                                         {1, 1, 0},
+                                         {50 / 255.0, 205 / 255.0, 50 / 255.0},
+                                         {1, 0, 1},
+                                         {244 / 255.0, 164 / 255.0, 96 / 255.0},
+                                         {1, 20 / 255.0, 147 / 255.0},
+                                         {0, 1, 1},
+                                         {0, 191 / 255.0, 1},
+                                         {1, 239 / 255.0, 213 / 255.0}};
     struct Ball {
         int x, y, dx, dy;
     };

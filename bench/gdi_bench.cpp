@@ -14,8 +14,10 @@ struct Screen {
     Screen()
     {
         gfx::installDisplay(&display);
-        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        wnd->Create(cls, "bench", WS_POPUP, RECT{-2, -2, 806, 606}, nullptr, nullptr, WS_EX_TOPMOST);
+        LPCTSTR cls =
+            AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        wnd->Create(cls, "bench", WS_POPUP, RECT{-2, -2, 806, 606}, nullptr, nullptr,
+                    WS_EX_TOPMOST);
         wnd->ShowWindow(SW_SHOW);
     }
     ~Screen()

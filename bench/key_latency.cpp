@@ -46,7 +46,8 @@ Window findMain(Display* d, int width, int height)
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
         XTextProperty name{};  // SDL's names are UTF-8, which XFetchName does not return
         if (!XGetWMName(d, children[i], &name) || !name.value) continue;
-        const bool ours = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Velloran";
+        const bool ours =
+            std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Velloran";
         XFree(name.value);
         if (!ours) continue;
         if (a.x == 0 && a.y == 0 && a.width == width && a.height == height) found = children[i];
@@ -71,9 +72,9 @@ public:
     {
         if (!XShmQueryExtension(d)) fail("the server has no MIT-SHM");
         const int screen = DefaultScreen(d);
-        image_ = XShmCreateImage(d, DefaultVisual(d, screen),
-                                 static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap, nullptr,
-                                 &shm_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        image_ = XShmCreateImage(
+            d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
+            nullptr, &shm_, static_cast<unsigned>(width), static_cast<unsigned>(height));
         if (!image_ || image_->bits_per_pixel != 32) fail("no 32-bit shared image");
         shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
                             IPC_CREAT | 0600);
@@ -97,18 +98,21 @@ public:
     // picture or ten balls a third at most.
     double coloured()
     {
-        if (!XShmGetImage(d_, DefaultRootWindow(d_), image_, 0, 0, AllPlanes)) fail("XShmGetImage failed");
+        if (!XShmGetImage(d_, DefaultRootWindow(d_), image_, 0, 0, AllPlanes))
+            fail("XShmGetImage failed");
         constexpr int kCell = 20;
         const int cols = (image_->width + kCell - 1) / kCell;
         const int rows = (image_->height + kCell - 1) / kCell;
         std::vector<char> hit(static_cast<std::size_t>(cols) * rows, 0);
         for (int y = 0; y < image_->height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image_->data + y * image_->bytes_per_line);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(image_->data + y * image_->bytes_per_line);
             char* cells = hit.data() + static_cast<std::size_t>(y / kCell) * cols;
             for (int x = 0; x < image_->width; ++x)
                 if (row[x] & 0xFFFFFF) cells[x / kCell] = 1;
         }
-        return static_cast<double>(std::count(hit.begin(), hit.end(), 1)) / static_cast<double>(hit.size());
+        return static_cast<double>(std::count(hit.begin(), hit.end(), 1)) /
+               static_cast<double>(hit.size());
     }
 
 private:
@@ -122,12 +126,15 @@ private:
 double measure(Display* d, Window w, Framebuffer& fb, const char* what)
 {
     const double before = fb.coloured();
-    if (before < 0.7) fail(std::string(what) + ": only " + std::to_string(before) + " of the screen in colour before the key");
+    if (before < 0.7)
+        fail(std::string(what) + ": only " + std::to_string(before) +
+             " of the screen in colour before the key");
     const auto start = Clock::now();
     press(d, w, XK_space);
     for (;;) {
         if (fb.coloured() <= 0.4) break;
-        if (Clock::now() - start > std::chrono::seconds(2)) fail(std::string(what) + ": no change within 2 s");
+        if (Clock::now() - start > std::chrono::seconds(2))
+            fail(std::string(what) + ": no change within 2 s");
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -135,8 +142,8 @@ double measure(Display* d, Window w, Framebuffer& fb, const char* what)
 void report(const char* what, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    std::printf("%-28s %3zu presses   min %6.2f ms   median %6.2f ms   max %6.2f ms\n", what, ms.size(),
-                ms.front(), ms[ms.size() / 2], ms.back());
+    std::printf("%-28s %3zu presses   min %6.2f ms   median %6.2f ms   max %6.2f ms\n", what,
+                ms.size(), ms.front(), ms[ms.size() / 2], ms.back());
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
-#include <sstream>
-#include <deque>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -31,7 +31,9 @@ double processorSeconds()
 {
     rusage use{};
     ::getrusage(RUSAGE_SELF, &use);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
@@ -66,7 +68,9 @@ struct Reading {
 class PacedRun final : public gfx::Display {
 public:
     PacedRun(gfx::Display& real, const gfx::SdlPresentStats& stats, int screen)
-        : real_(real), stats_(stats), screen_(screen) {}
+        : real_(real), stats_(stats), screen_(screen)
+    {
+    }
 
     Reading from;
     Reading to;
@@ -114,8 +118,11 @@ public:
     gfx::Clock& clock() override { return real_.clock(); }
 
 private:
-    [[nodiscard]] Reading read() const { return {Clock::now(), passes_, stats_, processorSeconds(),
-                                             processorSecondsOf(std::getenv("VELLORAN_XSERVER_PID"))}; }
+    [[nodiscard]] Reading read() const
+    {
+        return {Clock::now(), passes_, stats_, processorSeconds(),
+                processorSecondsOf(std::getenv("VELLORAN_XSERVER_PID"))};
+    }
     void check()
     {
         if (!answered_ || done_) return;
@@ -177,14 +184,22 @@ void BM_PacedScreen(benchmark::State& state)
             state.SkipWithError("the run ended before it was measured");
             return;
         }
-        state.counters["passes_per_s"] = static_cast<double>(run.to.passes - run.from.passes) / seconds;
-        state.counters["presents_per_s"] = static_cast<double>(run.to.presents.presents - run.from.presents.presents) / seconds;
-        state.counters["sent_per_s"] = static_cast<double>(run.to.presents.sent - run.from.presents.sent) / seconds;
+        state.counters["passes_per_s"] =
+            static_cast<double>(run.to.passes - run.from.passes) / seconds;
+        state.counters["presents_per_s"] =
+            static_cast<double>(run.to.presents.presents - run.from.presents.presents) / seconds;
+        state.counters["sent_per_s"] =
+            static_cast<double>(run.to.presents.sent - run.from.presents.sent) / seconds;
         state.counters["cpu_percent"] = 100 * (run.to.cpu - run.from.cpu) / seconds;
-        state.counters["xserver_cpu_percent"] = 100 * (run.to.serverCpu - run.from.serverCpu) / seconds;
+        state.counters["xserver_cpu_percent"] =
+            100 * (run.to.serverCpu - run.from.serverCpu) / seconds;
     }
 }
-BENCHMARK(BM_PacedScreen)->DenseRange(0, 7)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PacedScreen)
+    ->DenseRange(0, 7)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 // One present of a wholly changed picture on the fitted display: compare, copy, scale to the
 // head (1440x1080 on a 1920x1080 one) and send. A frame apart, as the display presents.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/pixels/raster.h"
 #include "gfx/framework/types.h"  // POINT, for lists of places
+#include "gfx/pixels/raster.h"
 
 namespace {
 
@@ -56,10 +56,22 @@ void ellipseOfSize(benchmark::State& state, int size, int pen, Where where)
     }
 }
 
-void BM_RasterEllipse11Pen3(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Scattered); }
-void BM_RasterEllipse11Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 11, 3, Where::Fixed); }
-void BM_RasterEllipse100Pen3(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Scattered); }
-void BM_RasterEllipse100Pen3Fixed(benchmark::State& state) { ellipseOfSize(state, 100, 3, Where::Fixed); }
+void BM_RasterEllipse11Pen3(benchmark::State& state)
+{
+    ellipseOfSize(state, 11, 3, Where::Scattered);
+}
+void BM_RasterEllipse11Pen3Fixed(benchmark::State& state)
+{
+    ellipseOfSize(state, 11, 3, Where::Fixed);
+}
+void BM_RasterEllipse100Pen3(benchmark::State& state)
+{
+    ellipseOfSize(state, 100, 3, Where::Scattered);
+}
+void BM_RasterEllipse100Pen3Fixed(benchmark::State& state)
+{
+    ellipseOfSize(state, 100, 3, Where::Fixed);
+}
 
 // Every draw a size the rasterizer has not kept: the cost of computing a shape.
 void BM_RasterEllipse100Pen3NewSize(benchmark::State& state)
@@ -130,7 +142,9 @@ void BM_RasterMaskedDraw150(benchmark::State& state)
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 150; ++x) {
             const int dx = x - 75, dy = y - 75;
-            pic.set(x, y, dx * dx + dy * dy < 70 * 70 ? 0x0030A050u + static_cast<Pixel>(x) : 0x00FFFFFFu);
+            pic.set(
+                x, y,
+                dx * dx + dy * dy < 70 * 70 ? 0x0030A050u + static_cast<Pixel>(x) : 0x00FFFFFFu);
         }
     Rasterizer r;
     const auto at = positions(150);

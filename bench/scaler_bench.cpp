@@ -12,7 +12,9 @@ gfx::Surface busyPicture()
 {
     gfx::Surface s(800, 600, gfx::PixelFormat::Xrgb32);
     for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) s.set(x, y, static_cast<gfx::Pixel>(x * 2654435761u + static_cast<unsigned>(y)) & 0xFFFFFF);
+        for (int x = 0; x < 800; ++x)
+            s.set(x, y,
+                  static_cast<gfx::Pixel>(x * 2654435761u + static_cast<unsigned>(y)) & 0xFFFFFF);
     }
     return s;
 }
@@ -22,7 +24,8 @@ void BM_ScaleWholePicture(benchmark::State& state)
 {
     const gfx::Size target{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     const gfx::Surface picture = busyPicture();
-    std::vector<gfx::Pixel> pixels(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height));
+    std::vector<gfx::Pixel> pixels(static_cast<std::size_t>(target.width) *
+                                   static_cast<std::size_t>(target.height));
     const gfx::PixelTarget out{reinterpret_cast<std::uint8_t*>(pixels.data()),
                                static_cast<std::size_t>(target.width) * sizeof(gfx::Pixel), target};
     gfx::Scaler scaler;
@@ -32,7 +35,12 @@ void BM_ScaleWholePicture(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ScaleWholePicture)->Args({800, 600})->Args({1600, 1200})->Args({1920, 1080})->Args({2560, 1440})->Args({3840, 2160});
+BENCHMARK(BM_ScaleWholePicture)
+    ->Args({800, 600})
+    ->Args({1600, 1200})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Args({3840, 2160});
 
 // A change in one row in the middle: the rows compared from both ends.
 void BM_ChangedRows(benchmark::State& state)

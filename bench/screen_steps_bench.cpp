@@ -16,7 +16,8 @@ namespace {
 // client context, the dispatch and the step.
 void BM_WholePass(benchmark::State& state)
 {
-    benchOnScreen(state, static_cast<int>(state.range(0)), [](CScreenWnd& wnd) { wnd.RenderFrame(); });
+    benchOnScreen(state, static_cast<int>(state.range(0)),
+                  [](CScreenWnd& wnd) { wnd.RenderFrame(); });
 }
 BENCHMARK(BM_WholePass)->DenseRange(2, 7)->ArgName("screen");
 

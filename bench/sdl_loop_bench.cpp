@@ -21,7 +21,9 @@ namespace {
 class BenchDisplay final : public gfx::Display {
 public:
     BenchDisplay(gfx::Display& real, benchmark::State& state, int screen)
-        : real_(real), state_(state), screen_(screen) {}
+        : real_(real), state_(state), screen_(screen)
+    {
+    }
 
     [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
     gfx::Surface& screen() override { return real_.screen(); }

@@ -74,20 +74,25 @@ struct Goal {
     const char* ours;
     const char* anchor;
     const char* anchorName;
-    bool faster;   // the goal is a speed-up over the anchor (anchor / ours >= goal)
-    double goal;   // otherwise ours / anchor <= goal
+    bool faster;  // the goal is a speed-up over the anchor (anchor / ours >= goal)
+    double goal;  // otherwise ours / anchor <= goal
 };
 
 // The machines change speed from minute to minute, so each figure is a ratio to an anchor
 // that ran interleaved with it.
 constexpr Goal kGoals[] = {
     {"screen 4 bubble step", "BM_BubblesStep", "BM_CairoBubbleStep", "cairo", true, 75},
-    {"screen 7 mosaic call, no sleep", "BM_MosaicCallWithoutItsSleep", "BM_CairoMosaic", "cairo", true, 12},
+    {"screen 7 mosaic call, no sleep", "BM_MosaicCallWithoutItsSleep", "BM_CairoMosaic", "cairo",
+     true, 12},
     {"screen 6 ten-ball step", "BM_DrawTenBallsStep", "BM_CairoTenBalls", "cairo", true, 16},
-    {"screen 5 sprite step, no sleep", "BM_DrawSpritesStep", "BM_Memcpy800x600", "memcpy", false, 1.15},
-    {"screen 1 idle pass", "BM_OrbitsTableIdlePass", "BM_IdlePassNothingToDraw", "empty pass", false, 4},
-    {"screen 0 idle pass", "BM_OrbitsRadianIdlePass", "BM_OrbitsRadian36SinCos", "36 sin/cos", false, 0.30},
-    {"BitBlt of the whole screen", "BM_BitBltWholeScreen", "BM_Memcpy800x600", "memcpy", false, 1.0},
+    {"screen 5 sprite step, no sleep", "BM_DrawSpritesStep", "BM_Memcpy800x600", "memcpy", false,
+     1.15},
+    {"screen 1 idle pass", "BM_OrbitsTableIdlePass", "BM_IdlePassNothingToDraw", "empty pass",
+     false, 4},
+    {"screen 0 idle pass", "BM_OrbitsRadianIdlePass", "BM_OrbitsRadian36SinCos", "36 sin/cos",
+     false, 0.30},
+    {"BitBlt of the whole screen", "BM_BitBltWholeScreen", "BM_Memcpy800x600", "memcpy", false,
+     1.0},
 };
 
 void printTable(const std::map<std::string, Figure>& f)
@@ -97,7 +102,8 @@ void printTable(const std::map<std::string, Figure>& f)
         if (it == f.end()) return std::nullopt;
         return it->second;
     };
-    std::printf("\n%-32s %12s %-24s %10s  %s\n", "figure", "ours", "anchor (same run)", "ratio", "goal");
+    std::printf("\n%-32s %12s %-24s %10s  %s\n", "figure", "ours", "anchor (same run)", "ratio",
+                "goal");
     for (const Goal& g : kGoals) {
         const auto o = get(g.ours);
         const auto a = get(g.anchor);
@@ -112,16 +118,18 @@ void printTable(const std::map<std::string, Figure>& f)
         char r[32];
         std::snprintf(r, sizeof r, "%.2fx", ratio);
         const std::string anchor = std::string(g.anchorName) + " " + ns(a->ns);
-        std::printf("%-32s %12s %-24s %10s  %-9s %s\n", g.figure, ns(o->ns).c_str(), anchor.c_str(), r, goal,
-                    met ? "met" : "MISSED");
+        std::printf("%-32s %12s %-24s %10s  %-9s %s\n", g.figure, ns(o->ns).c_str(), anchor.c_str(),
+                    r, goal, met ? "met" : "MISSED");
     }
 
     std::printf("\nwhole idle passes:");
-    if (auto o = get("BM_IdlePassNothingToDraw")) std::printf("  nothing to draw %s", ns(o->ns).c_str());
+    if (auto o = get("BM_IdlePassNothingToDraw"))
+        std::printf("  nothing to draw %s", ns(o->ns).c_str());
     if (auto o = get("BM_OrbitsRadianIdlePass")) std::printf("  0: %s", ns(o->ns).c_str());
     if (auto o = get("BM_OrbitsTableIdlePass")) std::printf("  1: %s", ns(o->ns).c_str());
     for (int s = 2; s <= 7; ++s) {
-        if (auto o = get("BM_WholePass/screen:" + std::to_string(s))) std::printf("  %d: %s", s, ns(o->ns).c_str());
+        if (auto o = get("BM_WholePass/screen:" + std::to_string(s)))
+            std::printf("  %d: %s", s, ns(o->ns).c_str());
     }
     std::printf("\n");
 }

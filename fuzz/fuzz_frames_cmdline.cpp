@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     using Mode = frames::Options::Mode;
     if (o->mode == Mode::Help || o->mode == Mode::Version) return 0;
-    if (o->out.empty() || o->screen < 0 || o->screen > 7 || o->passes > frames::kMaxPasses) std::abort();
-    if (o->mode == Mode::Gif && (!o->ms || *o->ms * static_cast<std::uint64_t>(o->fps) < 1000)) std::abort();
+    if (o->out.empty() || o->screen < 0 || o->screen > 7 || o->passes > frames::kMaxPasses)
+        std::abort();
+    if (o->mode == Mode::Gif && (!o->ms || *o->ms * static_cast<std::uint64_t>(o->fps) < 1000))
+        std::abort();
     if (o->paced && !o->ms) std::abort();
     return 0;
 }

@@ -21,10 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const gfx::ShowOptions& o = line->options;
     if (o.fit && o.window) std::abort();
-    if (line->action == gfx::CommandLine::Action::Run && !o.unattended() && (o.cycleSeconds || o.firstScreen))
+    if (line->action == gfx::CommandLine::Action::Run && !o.unattended() &&
+        (o.cycleSeconds || o.firstScreen))
         std::abort();
-    // The program's arguments are canonical: read alone, they are accepted and handed on as they are.
-    const std::optional<gfx::CommandLine> again = gfx::parseCommandLine(line->programArguments, program, why);
+    // The program's arguments are canonical: read alone, they are accepted and handed on as they
+    // are.
+    const std::optional<gfx::CommandLine> again =
+        gfx::parseCommandLine(line->programArguments, program, why);
     if (!again || again->programArguments != line->programArguments) std::abort();
     return 0;
 }

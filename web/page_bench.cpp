@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/screenapp.h"
-#include "gfx/headless/headless_display.h"
 #include "gfx/display/keys.h"
+#include "gfx/headless/headless_display.h"
 #include "gfx/web/web_display.h"
 #include "mainwnd/screenwnd.h"
 

@@ -27,14 +27,15 @@ std::optional<std::string> valueOf(const std::vector<std::string>& page, std::st
 
 // A whole number within [low, high]; what is not one is said on the page and left out.
 template <typename Int>
-std::optional<Int> wholeNumber(const std::vector<std::string>& page, std::string_view flag,
-                               Int low, Int high)
+std::optional<Int> wholeNumber(const std::vector<std::string>& page, std::string_view flag, Int low,
+                               Int high)
 {
     const std::optional<std::string> text = valueOf(page, flag);
     if (!text) return std::nullopt;
     Int n{};
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (error == std::errc() && end == text->data() + text->size() && n >= low && n <= high) return n;
+    if (error == std::errc() && end == text->data() + text->size() && n >= low && n <= high)
+        return n;
     gfx::sayOnPage(std::string(flag.substr(2)) + ": '" + *text + "' is not a whole number from " +
                    std::to_string(low) + " to " + std::to_string(high) + "; left out");
     return std::nullopt;
@@ -63,7 +64,8 @@ gfx::PageRun pageRun(const std::vector<std::string>& page)
     gfx::PageRun run;
     const auto lastScreen = static_cast<unsigned>(gfx::programCommandLine().nLastScreen);
     run.firstKeys = wholeNumber<unsigned>(page, "--screen", 0, lastScreen).value_or(0);
-    run.seed = wholeNumber<std::int64_t>(page, "--seed", 0, std::numeric_limits<std::int64_t>::max());
+    run.seed =
+        wholeNumber<std::int64_t>(page, "--seed", 0, std::numeric_limits<std::int64_t>::max());
     run.holdAfter = wholeNumber<std::uint64_t>(page, "--passes", 1, 100'000'000);
     return run;
 }

@@ -17,8 +17,10 @@ const int s_nTwoBallsPassesPerStep = 51;
 const double s_dTwoBallsStepsPerSecond = 250;
 
 // 0: the screen's own sleeps pace it (3, 5 and 7).
+// clang-format off
 const double s_dPassesPerSecond[8] = {
     2000, 2000, s_dTwoBallsStepsPerSecond * s_nTwoBallsPassesPerStep, 0, 30, 0, 80, 0};
+// clang-format on
 
 // Floating-point slack, so that a pass due on a whole millisecond is due on it.
 const double s_dSlack = 1e-9;
@@ -76,8 +78,8 @@ BOOL CScreenApp::WaitForPass()
         // that comes later; a second at most, so that no pace waits without end.
         const double dFrames = m_nFramesPerSecond;
         const double dDueMs = std::floor(dDone * 1000 / dRate + s_dSlack);
-        const double dFrameMs =
-            std::ceil((std::floor(dElapsed * dFrames / 1000 + s_dSlack) + 1) * 1000 / dFrames - s_dSlack);
+        const double dFrameMs = std::ceil(
+            (std::floor(dElapsed * dFrames / 1000 + s_dSlack) + 1) * 1000 / dFrames - s_dSlack);
         const double dWait = std::min(1000.0, std::max(dDueMs, dFrameMs) - dElapsed);
         const DWORD dwWait = dWait < 1 ? 1 : static_cast<DWORD>(dWait);
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT) == WAIT_OBJECT_0)

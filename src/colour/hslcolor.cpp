@@ -26,7 +26,12 @@ BYTE LowByteOfTruncated(double v)
 
 CHslColor::CHslColor(COLORREF crColor)
     // The HSL members mean nothing until UpdateHsl; zero only keeps copies well defined.
-    : m_rgb(crColor), m_hue(0), m_saturation(0), m_lightness(0), m_bRgbValid(true), m_bHslValid(false)
+    : m_rgb(crColor),
+      m_hue(0),
+      m_saturation(0),
+      m_lightness(0),
+      m_bRgbValid(true),
+      m_bHslValid(false)
 {
 }
 

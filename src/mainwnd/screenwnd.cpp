@@ -16,11 +16,13 @@ const int kcxNeeded = 800;
 const int kcyNeeded = 600;
 
 // The web address is the build's (the project's HOMEPAGE_URL), as in the metadata and the package.
+// clang-format off
 const char kGreeting[] =
     "Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the Velloran team\n"
     VELLORAN_HOMEPAGE "\n"
     "\n"
     "Press any key to change screen, ESC to exit       ";
+// clang-format on
 
 }  // namespace
 
@@ -80,8 +82,8 @@ CScreenWnd::CScreenWnd(LPCTSTR lpszClassName)
     // Balls 0 and 1 are the pair of screens 2 and 3 and keep the ball's own velocity; 2 to 11
     // are the ten of screen 6.
     static const POINT kBallStarts[12] = {
-        {100, 150}, {470, 400}, {50, 55},   {150, 65},  {550, 85},  {650, 155},
-        {70, 355},  {100, 255}, {250, 155}, {450, 355}, {600, 38},  {180, 255},
+        {100, 150}, {470, 400}, {50, 55},   {150, 65},  {550, 85}, {650, 155},
+        {70, 355},  {100, 255}, {250, 155}, {450, 355}, {600, 38}, {180, 255},
     };
     for (int i = 0; i < 12; ++i) {
         m_balls[i].SetPosition(kBallStarts[i].x, kBallStarts[i].y);
@@ -101,7 +103,6 @@ CScreenWnd::~CScreenWnd()
     m_memDC.DeleteDC();
     m_backBitmap.DeleteObject();
 }
-
 
 void CScreenWnd::BuildAngleTable()
 {

@@ -11,6 +11,6 @@ constexpr int g_nBubbles = 3500;
 // What DrawBubbles does inside the client-area context that it opens and releases.
 void DrawBubblesOn(CScreenWnd& wnd, CDC& dc);
 
-const CPoint* BubblePositions();    // s_ptBubble
-const CHslColor* BubbleColours();   // s_clrBubble
-int BubbleWrapCounter();            // s_nWrap
+const CPoint* BubblePositions();   // s_ptBubble
+const CHslColor* BubbleColours();  // s_clrBubble
+int BubbleWrapCounter();           // s_nWrap

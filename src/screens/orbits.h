@@ -57,7 +57,8 @@ MoonPositions PlaceMoons(const int (&nOrbit)[4], int nFrame, bool bSatellitesPla
     }
     moons.pt[4] = PointOnCircle(ptSatellite[0], kCentreSatelliteMoonRadius, s(nFrame), c(nFrame));
     for (int k = 1; k < 5; ++k)
-        moons.pt[k + 4] = PointOnCircle(ptSatellite[k], kCornerSatelliteMoonRadius, s(nFrame), c(nFrame));
+        moons.pt[k + 4] =
+            PointOnCircle(ptSatellite[k], kCornerSatelliteMoonRadius, s(nFrame), c(nFrame));
     return moons;
 }
 

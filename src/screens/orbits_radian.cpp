@@ -43,8 +43,7 @@ void CScreenWnd::DrawOrbitsRadian()
 
     const int nOrbit[4] = {s_nOrbit1, s_nOrbit2, s_nOrbit3, s_nOrbit4};
     const orbits::MoonPositions moons = orbits::PlaceMoons(
-        nOrbit, s_nFrame, bSatellitesPlaced,
-        [this](int a) { return SinOfRadians(a); },
+        nOrbit, s_nFrame, bSatellitesPlaced, [this](int a) { return SinOfRadians(a); },
         [this](int a) { return CosOfRadians(a); });
     const orbits::PhaseColours colours = orbits::ColoursOfPhase(s_nPhase, RGB(100, 50, 100));
 

@@ -45,8 +45,7 @@ void CScreenWnd::DrawOrbitsTable()
 
     const int nOrbit[4] = {s_nOrbit1, s_nOrbit2, s_nOrbit3, s_nOrbit4};
     const orbits::MoonPositions moons = orbits::PlaceMoons(
-        nOrbit, s_nFrame, bSatellitesPlaced,
-        [this](int a) { return SinAt(a); },
+        nOrbit, s_nFrame, bSatellitesPlaced, [this](int a) { return SinAt(a); },
         [this](int a) { return CosAt(a); });
     const orbits::PhaseColours colours = orbits::ColoursOfPhase(s_nPhase, RGB(0, 50, 255));
 

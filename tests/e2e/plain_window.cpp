@@ -20,8 +20,10 @@ int main(int argc, char** argv)
     int y = 0;
     char tail = 0;
     const bool inputOnly = argc == 3 && std::strcmp(argv[2], "input-only") == 0;
-    const int fields = argc >= 2 ? std::sscanf(argv[1], "%ux%u+%d+%d%c", &width, &height, &x, &y, &tail) : 0;
-    if (argc != 2 + (inputOnly ? 1 : 0) || (fields != 2 && fields != 4) || width == 0 || height == 0) {
+    const int fields =
+        argc >= 2 ? std::sscanf(argv[1], "%ux%u+%d+%d%c", &width, &height, &x, &y, &tail) : 0;
+    if (argc != 2 + (inputOnly ? 1 : 0) || (fields != 2 && fields != 4) || width == 0 ||
+        height == 0) {
         std::fprintf(stderr, "usage: velloran_plain_window WIDTHxHEIGHT[+X+Y] [input-only]\n");
         return 2;
     }
@@ -36,8 +38,8 @@ int main(int argc, char** argv)
     attributes.override_redirect = True;     // placed where asked, with or without a manager
     // An InputOnly window has no depth and no background.
     const Window window = XCreateWindow(
-        display, RootWindow(display, screen), x, y, width, height, 0, inputOnly ? 0 : CopyFromParent,
-        inputOnly ? InputOnly : InputOutput, CopyFromParent,
+        display, RootWindow(display, screen), x, y, width, height, 0,
+        inputOnly ? 0 : CopyFromParent, inputOnly ? InputOnly : InputOutput, CopyFromParent,
         CWOverrideRedirect | (inputOnly ? 0 : CWBackPixel), &attributes);
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);

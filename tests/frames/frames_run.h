@@ -36,7 +36,7 @@ struct Outcome {
 };
 
 struct RunHow {
-    bool captureOut = false;  // otherwise standard output is /dev/null
+    bool captureOut = false;     // otherwise standard output is /dev/null
     bool errOnTerminal = false;  // stderr is a pseudo-terminal
     // Runs beside the program (for example to signal it) while its output is read.
     std::function<void(pid_t)> meanwhile;
@@ -147,7 +147,8 @@ struct Png {
     [[nodiscard]] std::uint32_t at(int x, int y) const
     {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 3;
+                               static_cast<std::size_t>(x)) *
+                              3;
         return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
     }
 };

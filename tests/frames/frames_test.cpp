@@ -34,9 +34,9 @@ protected:
     // Writes the screen after `passes` passes and reads it back.
     std::optional<Png> shot(int screen, int passes, int seed, const std::string& name = "shot.png")
     {
-        const Outcome o = frames({"--screen", std::to_string(screen), "--passes",
-                                  std::to_string(passes), "--seed", std::to_string(seed), "--out",
-                                  (dir / name).string()});
+        const Outcome o =
+            frames({"--screen", std::to_string(screen), "--passes", std::to_string(passes),
+                    "--seed", std::to_string(seed), "--out", (dir / name).string()});
         EXPECT_EQ(o.status, 0) << o.err;
         return readPng(dir / name);
     }
@@ -57,11 +57,16 @@ TEST_P(FramesBadArgs, SaysWhatIsWrongOnOneLineExitsTwoAndWritesNothing)
 {
     std::vector<std::string> args = GetParam().args;
     for (std::string& a : args) {
-        if (a == "@") a = (dir / "out.png").string();
-        else if (a == "@dir") a = dir.string();
-        else if (a == "@gif") a = (dir / "out.gif").string();
-        else if (a == "@jpg") a = (dir / "out.jpg").string();
-        else if (a == "@noext") a = (dir / "out").string();
+        if (a == "@")
+            a = (dir / "out.png").string();
+        else if (a == "@dir")
+            a = dir.string();
+        else if (a == "@gif")
+            a = (dir / "out.gif").string();
+        else if (a == "@jpg")
+            a = (dir / "out.jpg").string();
+        else if (a == "@noext")
+            a = (dir / "out").string();
     }
     const Outcome o = frames(args);
     EXPECT_EQ(o.status, 2) << o.err;
@@ -92,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"SizeAndDesktop", {"--size", "640x480", "--desktop", "1600x900", "--out", "@"}},
         BadArgs{"SheetOnADesktop", {"--sheet", "@", "--desktop", "1600x900"}},
         BadArgs{"GifOnADesktop", {"--gif", "@gif", "--screen", "1", "--desktop", "1600x900"}},
-        BadArgs{"MissingOut", {"--screen", "1"}},
-        BadArgs{"OutWithoutValue", {"--out"}},
+        BadArgs{"MissingOut", {"--screen", "1"}}, BadArgs{"OutWithoutValue", {"--out"}},
         BadArgs{"OutIsAFolder", {"--out", "@dir"}},
         BadArgs{"SheetWithScreen", {"--sheet", "@", "--screen", "2"}},
         BadArgs{"SheetAndOut", {"--sheet", "@", "--out", "@"}},
@@ -123,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"SpeedAboveAHundred", {"--speed", "101", "--seconds", "1", "--out", "@"}},
         BadArgs{"PacedTakesNoValue", {"--paced=1", "--seconds", "1", "--out", "@"}},
         // The animation.
-        BadArgs{"GifWithoutFile", {"--gif"}},
-        BadArgs{"GifAndOut", {"--gif", "@gif", "--out", "@"}},
+        BadArgs{"GifWithoutFile", {"--gif"}}, BadArgs{"GifAndOut", {"--gif", "@gif", "--out", "@"}},
         BadArgs{"GifScreenAndSheet", {"--gif", "@gif", "--screen", "1", "--sheet"}},
         BadArgs{"GifSheetWithAFile", {"--gif", "@gif", "--sheet", "@"}},
         BadArgs{"GifWithPasses", {"--gif", "@gif", "--passes", "3"}},
@@ -135,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"ScaleAboveOne", {"--gif", "@gif", "--scale", "1.5"}},
         // An animation of less than one frame's time.
         BadArgs{"GifSecondsZero", {"--gif", "@gif", "--screen", "1", "--seconds", "0"}},
-        BadArgs{"GifSecondsBelowAFrame", {"--gif", "@gif", "--sheet", "--fps", "3", "--seconds", "0.333"}},
+        BadArgs{"GifSecondsBelowAFrame",
+                {"--gif", "@gif", "--sheet", "--fps", "3", "--seconds", "0.333"}},
         // Control bytes stay inside the one line.
         BadArgs{"NewlineInAValue", {"--screen", "1\n2", "--out", "@"}},
         BadArgs{"NewlineInAName", {"--scr\neen", "1", "--out", "@"}},
@@ -151,7 +155,9 @@ TEST_F(Frames, EchoesControlBytesOfAnArgumentEscaped)
 {
     const Outcome o = frames({"--screen", "\x1b[2J\x07", "--out", (dir / "out.png").string()});
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err, "velloran-frames: --screen wants a screen number from 0 to 7, not '\\e[2J\\a' (see --help)\n");
+    EXPECT_EQ(o.err,
+              "velloran-frames: --screen wants a screen number from 0 to 7, not '\\e[2J\\a' (see "
+              "--help)\n");
 }
 
 // --- pictures ---
@@ -188,7 +194,9 @@ TEST_F(Frames, SheetLabelsEachCellInTheStripBelowIt)
     ASSERT_EQ(png->width, 2 * 400 + 3 * 6);
     ASSERT_EQ(png->height, 4 * (300 + 24) + 5 * 6);
     constexpr std::uint32_t kGround = 0x202020;
-    const auto grey = [](std::uint32_t c) { return std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF}); };
+    const auto grey = [](std::uint32_t c) {
+        return std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF});
+    };
     struct Ink {
         int bright = 0;  // brighter than the note's grey (0x9A): only the title's ink
         int any = 0;     // not the ground
@@ -246,7 +254,9 @@ TEST_P(FramesSeed, SameSeedSameFileOtherSeedOtherPicture)
 INSTANTIATE_TEST_SUITE_P(Random, FramesSeed,
                          ::testing::Values(SeededScreen{4, 60}, SeededScreen{5, 20},
                                            SeededScreen{7, 1}),
-                         [](const auto& info) { return "Screen" + std::to_string(info.param.screen); });
+                         [](const auto& info) {
+                             return "Screen" + std::to_string(info.param.screen);
+                         });
 
 // Pixels of the picture in one colour.
 long count(const Png& png, std::uint32_t colour)
@@ -354,7 +364,8 @@ TEST_F(Frames, WithFpsDrawsTheFigureInTheBottomLeftCornerOfTheSamePicture)
     long outside = 0;
     long inside = 0;
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) (inCorner(x, y) ? inside : outside) += plain->at(x, y) != figured->at(x, y);
+        for (int x = 0; x < 800; ++x)
+            (inCorner(x, y) ? inside : outside) += plain->at(x, y) != figured->at(x, y);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(inside, 100);
     EXPECT_GT(count(*figured, 0xFFFFFF), 50);  // the white text
@@ -373,7 +384,8 @@ TEST_F(Frames, WithFpsDrawsTheFigureInTheBottomLeftCornerOfTheSamePicture)
 
 TEST_F(Frames, InstallPutsBinariesDesktopEntryManualPagesAndIconsFromResource102)
 {
-    const Outcome o = runProgram(VELLORAN_CMAKE, {"--install", VELLORAN_BUILD_DIR, "--prefix", dir.string()});
+    const Outcome o =
+        runProgram(VELLORAN_CMAKE, {"--install", VELLORAN_BUILD_DIR, "--prefix", dir.string()});
     ASSERT_EQ(o.status, 0) << o.err;
     for (const char* bin : {"bin/velloran", "bin/velloran-frames"}) {
         EXPECT_TRUE(fs::is_regular_file(dir / bin)) << bin;
@@ -384,12 +396,16 @@ TEST_F(Frames, InstallPutsBinariesDesktopEntryManualPagesAndIconsFromResource102
     for (std::string line; std::getline(entry, line);) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "[Desktop Entry]");
-    const auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    const auto has = [&](const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) != lines.end();
+    };
     EXPECT_TRUE(has("Type=Application"));
     // The launcher fits the show to the desktop and paces it; the bare command is the original.
     EXPECT_TRUE(has("Exec=velloran --fit --paced"));
     EXPECT_TRUE(has("Icon=velloran"));
-    const auto categories = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Categories=", 0) == 0; });
+    const auto categories = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("Categories=", 0) == 0;
+    });
     ASSERT_NE(categories, lines.end());
     EXPECT_TRUE(categories->find("Screensaver;") != std::string::npos ||
                 categories->find("Amusement;") != std::string::npos)
@@ -401,13 +417,15 @@ TEST_F(Frames, InstallPutsBinariesDesktopEntryManualPagesAndIconsFromResource102
         EXPECT_NE(text.find(".TH VELLORAN"), std::string::npos) << page;
         EXPECT_NE(text.find("\\fB\\-\\-speed\\fR"), std::string::npos) << page;
     }
-    EXPECT_NE(slurp(dir / "share/man/man6/velloran.6").find("\\fB\\-\\-fit\\fR"), std::string::npos);
+    EXPECT_NE(slurp(dir / "share/man/man6/velloran.6").find("\\fB\\-\\-fit\\fR"),
+              std::string::npos);
 
     const gfx::ResourceEntry* icon = gfx::findResource(102, gfx::ResourceType::Icon);
     ASSERT_NE(icon, nullptr);
     for (const int size : {16, 32}) {
         const std::string s = std::to_string(size);
-        const auto png = readPng(dir / ("share/icons/hicolor/" + s + "x" + s + "/apps/velloran.png"));
+        const auto png =
+            readPng(dir / ("share/icons/hicolor/" + s + "x" + s + "/apps/velloran.png"));
         ASSERT_TRUE(png) << size;
         const auto want = gfx::decodeIcon({icon->data, icon->size}, size);
         ASSERT_TRUE(want);

@@ -61,15 +61,17 @@ TEST_P(FramesPacedShot, IsThePictureAfterThePassesThePaceGives)
 {
     const PacedCase& c = GetParam();
     const std::string screen = std::to_string(c.screen);
-    const std::string paced =
-        write("paced.png", {"--screen", screen, "--paced", "--seconds", c.seconds, "--speed", c.speed});
+    const std::string paced = write(
+        "paced.png", {"--screen", screen, "--paced", "--seconds", c.seconds, "--speed", c.speed});
     const std::string counted =
         write("counted.png", {"--screen", screen, "--passes", std::to_string(c.passes)});
     ASSERT_FALSE(paced.empty());
     EXPECT_TRUE(paced == counted) << "not the picture after " << c.passes << " passes";
-    for (const auto& [check, other] : {std::pair{c.lessDiffers, c.passes - 1}, std::pair{c.moreDiffers, c.passes + 1}})
+    for (const auto& [check, other] :
+         {std::pair{c.lessDiffers, c.passes - 1}, std::pair{c.moreDiffers, c.passes + 1}})
         if (check) {
-            EXPECT_TRUE(paced != write("other.png", {"--screen", screen, "--passes", std::to_string(other)}))
+            EXPECT_TRUE(paced !=
+                        write("other.png", {"--screen", screen, "--passes", std::to_string(other)}))
                 << other << " passes give the same picture: a weak case";
         }
 }
@@ -78,18 +80,17 @@ TEST_P(FramesPacedShot, IsThePictureAfterThePassesThePaceGives)
 // pace themselves have run what their sleeps allow.
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesPacedShot,
-    ::testing::Values(
-        PacedCase{"BubbleRainTenSeconds", 4, "10", "1", 300, false, false},
-        PacedCase{"BubbleRainTwiceAsFast", 4, "1", "2", 60, true, true},
-        PacedCase{"BubbleRainAtATenth", 4, "10", "0.1", 30, true, true},
-        // 2,000 a second, counted from the greeting's close.
-        PacedCase{"OrbitsHalfASecond", 0, "0.5", "1", 1000, true, true},
-        // 12,750 a second, 12.75 in each millisecond.
-        PacedCase{"TwoBallsOneSecond", 2, "1", "1", 12750, true, false},
-        PacedCase{"TenBallsOneSecond", 6, "1", "1", 80, true, true},
-        // A sleep of a second before each step: the second step is drawn at 2 s, so 2.5 s
-        // shows two.
-        PacedCase{"MosaicBySleeps", 7, "2.5", "1", 2, true, true}),
+    ::testing::Values(PacedCase{"BubbleRainTenSeconds", 4, "10", "1", 300, false, false},
+                      PacedCase{"BubbleRainTwiceAsFast", 4, "1", "2", 60, true, true},
+                      PacedCase{"BubbleRainAtATenth", 4, "10", "0.1", 30, true, true},
+                      // 2,000 a second, counted from the greeting's close.
+                      PacedCase{"OrbitsHalfASecond", 0, "0.5", "1", 1000, true, true},
+                      // 12,750 a second, 12.75 in each millisecond.
+                      PacedCase{"TwoBallsOneSecond", 2, "1", "1", 12750, true, false},
+                      PacedCase{"TenBallsOneSecond", 6, "1", "1", 80, true, true},
+                      // A sleep of a second before each step: the second step is drawn at 2 s,
+                      // so 2.5 s shows two.
+                      PacedCase{"MosaicBySleeps", 7, "2.5", "1", 2, true, true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- the animation ---
@@ -134,7 +135,8 @@ std::optional<Animation> readGif(const std::string& bytes)
     Animation a;
     a.width = gif->SWidth;
     a.height = gif->SHeight;
-    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height));
+    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(a.width) *
+                                      static_cast<std::size_t>(a.height));
     bool ok = true;
     for (int i = 0; i < gif->ImageCount && ok; ++i) {
         const SavedImage& image = gif->SavedImages[i];
@@ -144,7 +146,8 @@ std::optional<Animation> readGif(const std::string& bytes)
                 std::string(reinterpret_cast<const char*>(b.Bytes), 11) == "NETSCAPE2.0" &&
                 e + 1 < image.ExtensionBlockCount) {
                 const ExtensionBlock& sub = image.ExtensionBlocks[e + 1];
-                a.loopsForEver = sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0;
+                a.loopsForEver = sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 &&
+                                 sub.Bytes[2] == 0;
             }
         }
         GraphicsControlBlock control{};
@@ -183,11 +186,13 @@ Difference compare(const std::vector<std::uint32_t>& shown, const Png& png)
     long total = 0;
     for (int y = 0; y < png.height; ++y) {
         for (int x = 0; x < png.width; ++x) {
-            const std::uint32_t a = shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(png.width) +
-                                          static_cast<std::size_t>(x)];
+            const std::uint32_t a =
+                shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(png.width) +
+                      static_cast<std::size_t>(x)];
             const std::uint32_t b = png.at(x, y);
             for (const int shift : {16, 8, 0}) {
-                const int e = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                const int e = std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                       static_cast<int>((b >> shift) & 0xFF));
                 d.largest = std::max(d.largest, e);
                 total += e;
             }
@@ -199,8 +204,8 @@ Difference compare(const std::vector<std::uint32_t>& shown, const Png& png)
 
 TEST_F(FramesPaced, GifHasTTimesFFramesOfItsSizeLoopsAndEveryFrameDecodes)
 {
-    const auto gif = readGif(write("rain.gif", {"--screen", "4", "--seconds", "1.2", "--fps", "5",
-                                                "--scale", "0.5"}));
+    const auto gif = readGif(
+        write("rain.gif", {"--screen", "4", "--seconds", "1.2", "--fps", "5", "--scale", "0.5"}));
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->width, 400);
     EXPECT_EQ(gif->height, 300);
@@ -215,8 +220,8 @@ TEST_F(FramesPaced, GifHasTTimesFFramesOfItsSizeLoopsAndEveryFrameDecodes)
 TEST_F(FramesPaced, GifDelaysAddUpToTheLengthAtAnyRate)
 {
     // 30 frames a second: 3.33 hundredths a frame, given as 3 and 4 so the whole stays 1 s.
-    const auto gif = readGif(write("fast.gif", {"--screen", "2", "--seconds", "1", "--fps", "30",
-                                                "--scale", "0.1"}));
+    const auto gif = readGif(
+        write("fast.gif", {"--screen", "2", "--seconds", "1", "--fps", "30", "--scale", "0.1"}));
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->frames.size(), 30u);
     int total = 0;
@@ -244,7 +249,8 @@ TEST_P(FramesGifFrame, IsThePacedPictureOfItsMoment)
 {
     const FrameCase& c = GetParam();
     const std::string screen = std::to_string(c.screen);
-    const auto gif = readGif(write("show.gif", {"--screen", screen, "--seconds", "3", "--fps", "4"}));
+    const auto gif =
+        readGif(write("show.gif", {"--screen", screen, "--seconds", "3", "--fps", "4"}));
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->frames.size(), 12u);
     const auto png = decodePng(write("moment.png", {"--screen", screen, "--seconds", c.seconds}));
@@ -253,23 +259,23 @@ TEST_P(FramesGifFrame, IsThePacedPictureOfItsMoment)
     EXPECT_LE(d.largest, c.largestError);
     EXPECT_LE(d.mean, c.meanError);
     // Another moment is another picture: the comparison tells them apart.
-    const Difference other = compare(gif->frames[static_cast<std::size_t>(c.otherFrame - 1)].rgb, *png);
+    const Difference other =
+        compare(gif->frames[static_cast<std::size_t>(c.otherFrame - 1)].rgb, *png);
     EXPECT_GT(other.mean, c.meanError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FramesGifFrame,
-    ::testing::Values(
-        // Red, blue and black come through exactly.
-        FrameCase{"TwoBallsExactly", 2, 7, "1.75", 6, 0, 0},
-        // 768 random colours in 256: close, and far from the second before.
-        FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 7, 64, 8.0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, FramesGifFrame,
+                         ::testing::Values(
+                             // Red, blue and black come through exactly.
+                             FrameCase{"TwoBallsExactly", 2, 7, "1.75", 6, 0, 0},
+                             // 768 random colours in 256: close, and far from the second before.
+                             FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 7, 64, 8.0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FramesPaced, GifSheetIsFourByTwoCells)
 {
-    const auto gif = readGif(write("sheet.gif", {"--sheet", "--seconds", "0.4", "--fps", "5",
-                                                 "--scale", "0.25"}));
+    const auto gif = readGif(
+        write("sheet.gif", {"--sheet", "--seconds", "0.4", "--fps", "5", "--scale", "0.25"}));
     ASSERT_TRUE(gif);
     // Four cells of 200x150 across, two down, each with its label, in 6-pixel gutters.
     EXPECT_EQ(gif->width, 4 * 200 + 5 * 6);
@@ -317,9 +323,11 @@ std::optional<Summary> summarise(const std::string& bytes)
                 if (code == GRAPHICS_EXT_FUNC_CODE && first && block[0] >= 4)
                     s.totalCs += block[2] | block[3] << 8;
                 if (code == APPLICATION_EXT_FUNC_CODE && first)
-                    loopNext = block[0] == 11 && std::string(reinterpret_cast<char*>(block + 1), 11) == "NETSCAPE2.0";
+                    loopNext = block[0] == 11 &&
+                               std::string(reinterpret_cast<char*>(block + 1), 11) == "NETSCAPE2.0";
                 else if (code == APPLICATION_EXT_FUNC_CODE && loopNext)
-                    s.loopsForEver = block[0] == 3 && block[1] == 1 && block[2] == 0 && block[3] == 0;
+                    s.loopsForEver =
+                        block[0] == 3 && block[1] == 1 && block[2] == 0 && block[3] == 0;
                 ok = DGifGetExtensionNext(gif, &block) == GIF_OK;
             }
         }

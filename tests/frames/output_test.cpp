@@ -192,8 +192,7 @@ TEST_P(OutputTarget, IsWrittenAsItsKindAsks)
     if (t.needsRoot && !isRoot()) GTEST_SKIP() << "making device nodes needs root";
     const std::string out = t.prepare(dir);
     std::future<std::string> read;
-    if (t.readsFifo)
-        read = std::async(std::launch::async, [p = dir / "fifo"] { return slurp(p); });
+    if (t.readsFifo) read = std::async(std::launch::async, [p = dir / "fifo"] { return slurp(p); });
     const Outcome o = frames({"--out", out});
     t.check(dir, o);
     if (t.readsFifo) {
@@ -243,7 +242,8 @@ TEST_F(FramesEnds, FullDiskSaysWhyExitsOneAndLeavesNothing)
     // page the file system holds, and a GIF of them (drawn after the first second) more.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--screen", "7", "--out", (dir / "big.png").string()},
-          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif", (dir / "big.gif").string()}}) {
+          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif",
+                                   (dir / "big.gif").string()}}) {
         const Outcome o = frames(args);
         EXPECT_EQ(o.status, 1) << o.err;
         expectOneLine(o, "No space left on device");
@@ -274,7 +274,8 @@ TEST_F(FramesEnds, HardLinkOnAFullDiskKeepsTheOldPictureUnderBothNames)
     // Screen 7's random squares: some ten kilobytes as a PNG, more as a GIF.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--screen", "7", "--out", "a.png"},
-          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif", "a.gif"}}) {
+          std::vector<std::string>{"--screen", "7", "--seconds", "1.2", "--fps", "5", "--gif",
+                                   "a.gif"}}) {
         const std::string name = args.back();
         const std::string link = "link" + name.substr(1);
         SCOPED_TRACE(name);
@@ -287,7 +288,8 @@ TEST_F(FramesEnds, HardLinkOnAFullDiskKeepsTheOldPictureUnderBothNames)
         EXPECT_EQ(o.status, 1) << o.err;
         expectOneLine(o, "No space left on device");
         for (const std::string& each : {name, link})
-            EXPECT_TRUE(slurp(dir / each) == old) << each << " now holds " << fs::file_size(dir / each) << " bytes";
+            EXPECT_TRUE(slurp(dir / each) == old)
+                << each << " now holds " << fs::file_size(dir / each) << " bytes";
         EXPECT_EQ(fs::hard_link_count(dir / name), 2u);
         EXPECT_EQ(namesIn(dir), (std::vector<std::string>{name, "filler", link}));
         for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
@@ -330,10 +332,12 @@ TEST_F(FramesEnds, OutOfMemoryIsOneLineAndLeavesNothing)
             expectOneLine(o, "memory");
             EXPECT_EQ(o.err.rfind("velloran-frames: ", 0), 0u) << o.err;
         } else {
-            EXPECT_TRUE(o.status == 0 || o.status == 127) << mb << " MB: " << o.status << " " << o.err;
+            EXPECT_TRUE(o.status == 0 || o.status == 127)
+                << mb << " MB: " << o.status << " " << o.err;
         }
         const std::vector<std::string> left = namesIn(dir);
-        EXPECT_TRUE(left.empty() || (o.status == 0 && left == std::vector<std::string>{"sheet.png"}))
+        EXPECT_TRUE(left.empty() ||
+                    (o.status == 0 && left == std::vector<std::string>{"sheet.png"}))
             << mb << " MB left " << left.front();
         fs::remove(dir / "sheet.png");
     }
@@ -374,16 +378,18 @@ TEST_P(FramesWriteError, OnAFullDeviceSaysNoSpaceAndExitsOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesWriteError,
-    ::testing::Values(FullDevice{"Screen", {"--screen", "3", "--out"}},
-                      FullDevice{"Sheet", {"--sheet"}},
-                      FullDevice{"Paced", {"--seconds", "0.5", "--out"}},
-                      FullDevice{"Gif", {"--screen", "7", "--seconds", "0.5", "--gif"}},
-                      FullDevice{"GifSheet", {"--sheet", "--seconds", "0.2", "--fps", "5", "--scale", "0.1", "--gif"}}),
+    ::testing::Values(
+        FullDevice{"Screen", {"--screen", "3", "--out"}}, FullDevice{"Sheet", {"--sheet"}},
+        FullDevice{"Paced", {"--seconds", "0.5", "--out"}},
+        FullDevice{"Gif", {"--screen", "7", "--seconds", "0.5", "--gif"}},
+        FullDevice{"GifSheet",
+                   {"--sheet", "--seconds", "0.2", "--fps", "5", "--scale", "0.1", "--gif"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesMissingPlace,
-    ::testing::Values(MissingPlace{"MissingFolder", "/nonexistent-velloran/x.png", "No such file or directory"},
+    ::testing::Values(MissingPlace{"MissingFolder", "/nonexistent-velloran/x.png",
+                                   "No such file or directory"},
                       MissingPlace{"FileAsFolder", "/dev/null/x.png", "Not a directory"}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -463,16 +469,28 @@ TEST_P(FramesSignal, EndsTheRunAndRemovesTheTemporaryFile)
 // ends a run from a terminal, a service manager or a limit of the shell.
 INSTANTIATE_TEST_SUITE_P(
     Table, FramesSignal,
-    ::testing::Values(Ending{"TermAtTheMaximumCount", {"--screen", "4", "--passes", "1000000000000", "--out"}, SIGTERM},
-                      Ending{"Int", {"--screen", "4", "--passes", "1000000000", "--out"}, SIGINT},
-                      Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP},
-                      Ending{"TermDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGTERM},
-                      Ending{"IntDuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGINT},
-                      Ending{"QuitDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGQUIT},
-                      Ending{"Usr1DuringTheGifSheet", {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"}, SIGUSR1},
-                      Ending{"AlrmAtTheMaximumCount", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGALRM},
-                      // The mosaic's GIF outgrows 200 KB within its first seconds.
-                      Ending{"FileSizeLimitDuringAGif", {"--screen", "7", "--seconds", "86400", "--gif"}, SIGXFSZ, 200 << 10}),
+    ::testing::Values(
+        Ending{"TermAtTheMaximumCount",
+               {"--screen", "4", "--passes", "1000000000000", "--out"},
+               SIGTERM},
+        Ending{"Int", {"--screen", "4", "--passes", "1000000000", "--out"}, SIGINT},
+        Ending{"Hup", {"--screen", "1", "--passes", "1000000000000", "--out"}, SIGHUP},
+        Ending{"TermDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGTERM},
+        Ending{"IntDuringTheGifSheet",
+               {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"},
+               SIGINT},
+        Ending{"QuitDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGQUIT},
+        Ending{"Usr1DuringTheGifSheet",
+               {"--sheet", "--seconds", "86400", "--scale", "0.1", "--gif"},
+               SIGUSR1},
+        Ending{"AlrmAtTheMaximumCount",
+               {"--screen", "1", "--passes", "1000000000000", "--out"},
+               SIGALRM},
+        // The mosaic's GIF outgrows 200 KB within its first seconds.
+        Ending{"FileSizeLimitDuringAGif",
+               {"--screen", "7", "--seconds", "86400", "--gif"},
+               SIGXFSZ,
+               200 << 10}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // --- progress ---

@@ -17,8 +17,8 @@ using gfx::Surface;
 
 struct BandCase {
     const char* name;
-    std::vector<RowBand> marked;   // marked one after another
-    std::vector<RowBand> expected; // the bands read back
+    std::vector<RowBand> marked;    // marked one after another
+    std::vector<RowBand> expected;  // the bands read back
 };
 
 class Bands : public ::testing::TestWithParam<BandCase> {};
@@ -40,15 +40,16 @@ TEST_P(Bands, CoverWhatWasMarked)
 INSTANTIATE_TEST_SUITE_P(
     Table, Bands,
     ::testing::Values(
-        BandCase{"Nothing", {}, {}},
-        BandCase{"OneRow", {{5, 6}}, {{5, 6}}},
+        BandCase{"Nothing", {}, {}}, BandCase{"OneRow", {{5, 6}}, {{5, 6}}},
         BandCase{"ClippedToTheSurface", {{-4, 2}, {590, 700}}, {{0, 2}, {590, 600}}},
         BandCase{"OverlappingJoin", {{10, 20}, {15, 30}}, {{10, 30}}},
         // Screen 0's moons near the top and the bottom: two bands, not the whole height.
         BandCase{"FarApartStayApart", {{19, 20}, {579, 580}}, {{19, 20}, {579, 580}}},
-        BandCase{"ASmallGapIsTakenIn", {{100, 101}, {100 + 1 + ChangedRows::kJoinGap, 110 + ChangedRows::kJoinGap}},
+        BandCase{"ASmallGapIsTakenIn",
+                 {{100, 101}, {100 + 1 + ChangedRows::kJoinGap, 110 + ChangedRows::kJoinGap}},
                  {{100, 110 + ChangedRows::kJoinGap}}},
-        BandCase{"ALargerGapIsNot", {{100, 101}, {102 + ChangedRows::kJoinGap, 103 + ChangedRows::kJoinGap}},
+        BandCase{"ALargerGapIsNot",
+                 {{100, 101}, {102 + ChangedRows::kJoinGap, 103 + ChangedRows::kJoinGap}},
                  {{100, 101}, {102 + ChangedRows::kJoinGap, 103 + ChangedRows::kJoinGap}}}),
     [](const ::testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
@@ -100,13 +101,17 @@ TEST_P(ChangedRects, AreTheMarkedRowsChangedPixelsAndTheComparedCopyTakesThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChangedRects,
-    ::testing::Values(
-        RectCase{"OnePixel", {{30, 10, true}}, {{30, 10, 31, 11}}},
-        RectCase{"TheRowsEnds", {{0, 5, true}, {799, 5, true}}, {{0, 5, 800, 6}}},
-        RectCase{"NearRowsOneRectAsWideAsAll", {{390, 100, true}, {420, 104, true}, {400, 108, true}},
-                 {{390, 100, 421, 109}}},
-        RectCase{"FarRowsApart", {{50, 20, true}, {700, 400, true}}, {{50, 20, 51, 21}, {700, 400, 701, 401}}},
-        RectCase{"AnUnmarkedChangeIsNotSent", {{10, 50, false}, {600, 51, true}}, {{600, 51, 601, 52}}}),
+    ::testing::Values(RectCase{"OnePixel", {{30, 10, true}}, {{30, 10, 31, 11}}},
+                      RectCase{"TheRowsEnds", {{0, 5, true}, {799, 5, true}}, {{0, 5, 800, 6}}},
+                      RectCase{"NearRowsOneRectAsWideAsAll",
+                               {{390, 100, true}, {420, 104, true}, {400, 108, true}},
+                               {{390, 100, 421, 109}}},
+                      RectCase{"FarRowsApart",
+                               {{50, 20, true}, {700, 400, true}},
+                               {{50, 20, 51, 21}, {700, 400, 701, 401}}},
+                      RectCase{"AnUnmarkedChangeIsNotSent",
+                               {{10, 50, false}, {600, 51, true}},
+                               {{600, 51, 601, 52}}}),
     [](const ::testing::TestParamInfo<RectCase>& info) { return info.param.name; });
 
 TEST(ChangedRects, RowsOfAnOddWidthAreReadToTheirLastPixel)

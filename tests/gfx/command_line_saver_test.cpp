@@ -33,7 +33,8 @@ TEST_P(SaverLine, GivesItsWindowCycleAndScreen)
 {
     const Saver& c = GetParam();
     std::string why;
-    const std::optional<CommandLine> line = gfx::parseCommandLine(c.args, gfx::programCommandLine(), why);
+    const std::optional<CommandLine> line =
+        gfx::parseCommandLine(c.args, gfx::programCommandLine(), why);
     ASSERT_TRUE(line) << why;
     EXPECT_TRUE(line->options.unattended());
     // A hack runs paced, and the program is told so.
@@ -47,18 +48,16 @@ TEST_P(SaverLine, GivesItsWindowCycleAndScreen)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SaverLine,
-    ::testing::Values(
-        Saver({"--root"}, true),
-        Saver({"--window-id", "4194305"}, false, 4194305),
-        Saver({"--window-id=0x400001"}, false, 0x400001),
-        // The settings dialog's preview: the settings' command, then the window.
-        Saver({"--root", "--window-id", "0x1A00007"}, true, 0x1A00007),
-        Saver({"--window-id", "7", "--root"}, true, 7),
-        Saver({"--root", "--cycle", "2"}, true, {}, 2.0),
-        Saver({"--root", "--cycle=0"}, true, {}, 0.0),
-        Saver({"--root", "--cycle=2.5", "--cycle=86400"}, true, {}, 86400.0),
-        Saver({"--root", "--screen", "7", "--speed", "4.0"}, true, {}, {}, 7),
-        Saver({"--screen=0", "--window-id=9"}, false, 9, {}, 0)));
+    ::testing::Values(Saver({"--root"}, true), Saver({"--window-id", "4194305"}, false, 4194305),
+                      Saver({"--window-id=0x400001"}, false, 0x400001),
+                      // The settings dialog's preview: the settings' command, then the window.
+                      Saver({"--root", "--window-id", "0x1A00007"}, true, 0x1A00007),
+                      Saver({"--window-id", "7", "--root"}, true, 7),
+                      Saver({"--root", "--cycle", "2"}, true, {}, 2.0),
+                      Saver({"--root", "--cycle=0"}, true, {}, 0.0),
+                      Saver({"--root", "--cycle=2.5", "--cycle=86400"}, true, {}, 86400.0),
+                      Saver({"--root", "--screen", "7", "--speed", "4.0"}, true, {}, {}, 7),
+                      Saver({"--screen=0", "--window-id=9"}, false, 9, {}, 0)));
 
 struct Refused {
     std::vector<std::string> args;
@@ -85,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--root=yes"}, "--root takes no value"},
         Refused{{"--window-id"}, "--window-id needs a value"},
         Refused{{"--window-id=0"}, "--window-id wants an X window id, decimal or 0x hex, not '0'"},
-        Refused{{"--window-id=-1"}, "--window-id wants an X window id, decimal or 0x hex, not '-1'"},
-        Refused{{"--window-id=0x"}, "--window-id wants an X window id, decimal or 0x hex, not '0x'"},
+        Refused{{"--window-id=-1"},
+                "--window-id wants an X window id, decimal or 0x hex, not '-1'"},
+        Refused{{"--window-id=0x"},
+                "--window-id wants an X window id, decimal or 0x hex, not '0x'"},
         Refused{{"--window-id", "--root"},
                 "--window-id wants an X window id, decimal or 0x hex, not '--root'"},
         Refused{{"--root", "--cycle=-1"}, "--cycle wants seconds from 0 to 86400, not '-1'"},
@@ -94,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--root", "--cycle=nan"}, "--cycle wants seconds from 0 to 86400, not 'nan'"},
         Refused{{"--root", "--cycle="}, "--cycle wants seconds from 0 to 86400, not ''"},
         Refused{{"--root", "--screen=8"}, "--screen wants a screen number from 0 to 7, not '8'"},
-        Refused{{"--root", "--screen=1.5"}, "--screen wants a screen number from 0 to 7, not '1.5'"}));
+        Refused{{"--root", "--screen=1.5"},
+                "--screen wants a screen number from 0 to 7, not '1.5'"}));
 
 }  // namespace

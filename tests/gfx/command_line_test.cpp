@@ -68,18 +68,18 @@ constexpr auto kVersion = CommandLine::Action::Version;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedLine,
-    ::testing::Values(
-        Accepted({}), Accepted({"--fit"}, Fit), Accepted({"--window"}, Window),
-        Accepted({"--window", "--window"}, Window), Accepted({"--paced"}, Paced),
-        Accepted({"--speed", "2"}, Paced, 2), Accepted({"--speed=0.1"}, Paced, 0.1),
-        Accepted({"--speed=100"}, Paced, 100), Accepted({"--speed=1e1"}, Paced, 10),
-        Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5), Accepted({"--monitor=0"}, 0, 1, 0),
-        Accepted({"--monitor", "1", "--fit"}, Fit, 1, 1),
-        Accepted({"--fit", "--paced", "--speed=4"}, Fit | Paced, 4),
-        // --help and --version end the reading: what follows is not looked at.
-        Accepted({"--help"}, 0, 1, {}, kHelp),
-        Accepted({"--fit", "--help", "--bogus"}, Fit, 1, {}, kHelp),
-        Accepted({"--version", "x"}, 0, 1, {}, kVersion)));
+    ::testing::Values(Accepted({}), Accepted({"--fit"}, Fit), Accepted({"--window"}, Window),
+                      Accepted({"--window", "--window"}, Window), Accepted({"--paced"}, Paced),
+                      Accepted({"--speed", "2"}, Paced, 2), Accepted({"--speed=0.1"}, Paced, 0.1),
+                      Accepted({"--speed=100"}, Paced, 100), Accepted({"--speed=1e1"}, Paced, 10),
+                      Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5),
+                      Accepted({"--monitor=0"}, 0, 1, 0),
+                      Accepted({"--monitor", "1", "--fit"}, Fit, 1, 1),
+                      Accepted({"--fit", "--paced", "--speed=4"}, Fit | Paced, 4),
+                      // --help and --version end the reading: what follows is not looked at.
+                      Accepted({"--help"}, 0, 1, {}, kHelp),
+                      Accepted({"--fit", "--help", "--bogus"}, Fit, 1, {}, kHelp),
+                      Accepted({"--version", "x"}, 0, 1, {}, kVersion)));
 
 struct Refused {
     std::vector<std::string> args;
@@ -100,21 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedLine,
     ::testing::Values(
         Refused{{"--fitt"}, "unknown option '--fitt'"},
-        Refused{{"--bogus=1"}, "unknown option '--bogus'"},
-        Refused{{"-x"}, "unknown option '-x'"},
+        Refused{{"--bogus=1"}, "unknown option '--bogus'"}, Refused{{"-x"}, "unknown option '-x'"},
         Refused{{"---fit"}, "unknown option '---fit'"},
         // A beginning that more than one name has.
         Refused{{"--wi"}, "ambiguous option '--wi': --window, --window-id"},
         Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --screen"},
         Refused{{"-f"}, "ambiguous option '-f': --fit, --fps"},
-        Refused{{"--"}, "unknown option '--'"},
-        Refused{{"-"}, "unknown option '-'"},
+        Refused{{"--"}, "unknown option '--'"}, Refused{{"-"}, "unknown option '-'"},
         Refused{{"fit"}, "unexpected argument 'fit'"},
         Refused{{"--fit", ""}, "unexpected argument ''"},
         Refused{{"--fit=yes"}, "--fit takes no value"},
         Refused{{"--paced="}, "--paced takes no value"},
-        Refused{{"-fi=yes"}, "--fit takes no value"},
-        Refused{{"--speed"}, "--speed needs a value"},
+        Refused{{"-fi=yes"}, "--fit takes no value"}, Refused{{"--speed"}, "--speed needs a value"},
         Refused{{"--monitor"}, "--monitor needs a value"},
         Refused{{"-display"}, "--display needs a value"},
         Refused{{"--speed="}, "--speed wants a number from 0.1 to 100, not ''"},
@@ -136,10 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--monitor=99999999999"},
                 "--monitor wants a monitor number from 0 to 63, not '99999999999'"},
         // --display is the X display; the monitor was never it in a release.
-        Refused{{"--display", "1"}, "--display wants an X display name such as :0 or host:0.1, not '1'"},
+        Refused{{"--display", "1"},
+                "--display wants an X display name such as :0 or host:0.1, not '1'"},
         Refused{{"--display="}, "--display wants an X display name such as :0 or host:0.1, not ''"},
-        Refused{{"-display", ":x"}, "--display wants an X display name such as :0 or host:0.1, not ':x'"},
-        Refused{{"-display", ":0."}, "--display wants an X display name such as :0 or host:0.1, not ':0.'"},
+        Refused{{"-display", ":x"},
+                "--display wants an X display name such as :0 or host:0.1, not ':x'"},
+        Refused{{"-display", ":0."},
+                "--display wants an X display name such as :0 or host:0.1, not ':0.'"},
         Refused{{"--fit", "--window"}, "--fit and --window exclude each other"},
         Refused{{"--window", "--paced", "--fit"}, "--window and --fit exclude each other"},
         // Before --help, as before anything (found by the fuzz target: the help came instead).
@@ -185,13 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{{"-r"}, {"--root"}}, Spelling{{"--fi"}, {"--fit"}}, Spelling{{"-fp"}, {"--fps"}},
         Spelling{{"--window"}, {"--window"}}, Spelling{{"--window-", "5"}, {"--window-id=5"}},
         Spelling{{"-sp", "2"}, {"--speed=2"}}, Spelling{{"-spe=0.5"}, {"--speed=0.5"}},
-        Spelling{{"-p"}, {"--paced"}}, Spelling{{"-mon", "1", "-window"}, {"--monitor=1", "--window"}},
+        Spelling{{"-p"}, {"--paced"}},
+        Spelling{{"-mon", "1", "-window"}, {"--monitor=1", "--window"}},
         Spelling{{"--d=host:0.1"}, {"--display=host:0.1"}},
         Spelling{{"-sc=7", "--ro", "--cy", "0"}, {"--screen=7", "--root", "--cycle=0"}},
         // Help and version in any form.
-        Spelling{{"-h"}, {"--help"}}, Spelling{{"--h"}, {"--help"}}, Spelling{{"-help"}, {"--help"}},
-        Spelling{{"-fit", "-h", "-bogus"}, {"--fit", "--help"}}, Spelling{{"-v"}, {"--version"}},
-        Spelling{{"--vers"}, {"--version"}},
+        Spelling{{"-h"}, {"--help"}}, Spelling{{"--h"}, {"--help"}},
+        Spelling{{"-help"}, {"--help"}}, Spelling{{"-fit", "-h", "-bogus"}, {"--fit", "--help"}},
+        Spelling{{"-v"}, {"--version"}}, Spelling{{"--vers"}, {"--version"}},
         // Given twice, the last counts, in every spelling.
         Spelling{{"-speed", "3", "--sp=0.5"}, {"--speed=0.5"}},
         Spelling{{"-root", "-cycle=5", "--cycle", "9"}, {"--root", "--cycle=9"}},
@@ -229,12 +230,14 @@ TEST(HackRow, SaysThatItRunsPaced)
     const std::string usage = gfx::usageText(gfx::programCommandLine());
     const std::size_t root = usage.find("      --root ");
     ASSERT_NE(root, std::string::npos);
-    EXPECT_NE(usage.substr(root, usage.find("--window-id", root) - root).find("--paced"), std::string::npos);
+    EXPECT_NE(usage.substr(root, usage.find("--window-id", root) - root).find("--paced"),
+              std::string::npos);
 }
 
 TEST(DisplayOption, NamesTheXDisplayAndLeavesTheMonitorAlone)
 {
-    for (const char* name : {":0", ":12.1", "host:0", "host:0.1", "unix:3", "[::1]:0", "/tmp/.X11-unix/X5:5"}) {
+    for (const char* name :
+         {":0", ":12.1", "host:0", "host:0.1", "unix:3", "[::1]:0", "/tmp/.X11-unix/X5:5"}) {
         std::string why;
         const std::optional<CommandLine> line = parse({"-display", name}, why);
         ASSERT_TRUE(line) << name << ": " << why;
@@ -247,8 +250,9 @@ TEST(Usage, NamesEveryOptionWithItsValueAndTheKeys)
 {
     const std::string usage = gfx::usageText(gfx::programCommandLine());
     EXPECT_EQ(usage.rfind("Usage: velloran [OPTION]...\n", 0), 0u);
-    for (const char* option : {"      --fit ", "      --window ", "      --display=DPY ", "      --monitor=N ",
-                               "      --paced ", "      --speed=X ", "  -h, --help ", "      --version "}) {
+    for (const char* option :
+         {"      --fit ", "      --window ", "      --display=DPY ", "      --monitor=N ",
+          "      --paced ", "      --speed=X ", "  -h, --help ", "      --version "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     // The program's own parts: what it is, its screens' range and its keys.

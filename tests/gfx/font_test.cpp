@@ -23,7 +23,11 @@ TEST(Utf8Reader, CodePointsAndBrokenSequences)
         {"two bytes", "\xC3\xA9", U"\u00E9"},
         {"three bytes", "\xE2\x82\xAC!", U"\u20AC!"},
         {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"stray continuation", "\x80" "a", U"\uFFFD" "a"},
+        {"stray continuation",
+         "\x80"
+         "a",
+         U"\uFFFD"
+         "a"},
         {"cut short", "\xE2\x82", U"\uFFFD"},
         {"overlong", "\xC0\x80", U"\uFFFD"},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD"},
@@ -56,7 +60,9 @@ TEST(Font, KernedPairsSitCloserThanTheirLetters)
     // Blanks keep their room, a tab is a blank and control characters take none.
     EXPECT_GT(font->width("a  "), font->width("a"));
     EXPECT_EQ(font->width("a\tb"), font->width("a b"));
-    EXPECT_EQ(font->width("a\x01" "b"), font->width("ab"));
+    EXPECT_EQ(font->width("a\x01"
+                          "b"),
+              font->width("ab"));
     EXPECT_EQ(font->width(""), 0);
 }
 

@@ -143,7 +143,8 @@ TEST(FrameRateOver, MarksItsRowsWhenDrawnAnew)
     const Rect larger = changed(picture, rate.over(picture, {160, 120}, &changes));
     ASSERT_FALSE(marked().empty()) << "a larger figure";
     rate.over(picture, {800, 600}, &changes);
-    EXPECT_EQ(marked(), (std::vector<gfx::RowBand>{{larger.top, 600}})) << "the larger figure's rows, gone";
+    EXPECT_EQ(marked(), (std::vector<gfx::RowBand>{{larger.top, 600}}))
+        << "the larger figure's rows, gone";
 }
 
 TEST(FrameRateOver, ATinyPictureKeepsItsSize)

@@ -114,7 +114,7 @@ TEST_F(LoopTest, WindowDrawsTakesAKeyAndLeavesRunWhenDestroyed)
     EXPECT_EQ(log.keyPasses, (std::vector<std::uint64_t>{3, 5}));
     EXPECT_EQ(display.passes(), 5u);  // no idle pass after the window went
     const gfx::Surface& s = display.screen();
-    EXPECT_EQ(s.at(0, 0), 0x00FFFFFFu);      // erased with the class brush when shown
+    EXPECT_EQ(s.at(0, 0), 0x00FFFFFFu);  // erased with the class brush when shown
     EXPECT_EQ(s.at(799, 599), 0x00FFFFFFu);
     EXPECT_EQ(s.at(15, 15), gfx::toPixel(RGB(0, 128, 0)));
     EXPECT_EQ(s.at(10, 10), 0u);  // the default black pen outlines it
@@ -228,7 +228,7 @@ TEST_F(LoopTest, AClientContextIsFreshAndCoversTheClientArea)
         dc.SelectStockObject(NULL_PEN);
         dc.SelectStockObject(BLACK_BRUSH);
         CClientDC fresh(app.wnd);
-        fresh.Rectangle(0, 0, 800, 600);  // default pen and the white brush
+        fresh.Rectangle(0, 0, 800, 600);     // default pen and the white brush
         dc.SetPixel(-1, 5, RGB(255, 0, 0));  // outside the screen: nothing
         dc.SetPixel(799, 599, RGB(255, 0, 0));
     });

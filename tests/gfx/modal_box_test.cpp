@@ -45,7 +45,10 @@ bool dark(Pixel p, unsigned level = 0x60)
 {
     return ((p >> 16) & 0xFF) <= level && ((p >> 8) & 0xFF) <= level && (p & 0xFF) <= level;
 }
-bool light(Pixel p) { return ((p >> 16) & 0xFF) >= 0xE0 && ((p >> 8) & 0xFF) >= 0xE0 && (p & 0xFF) >= 0xE0; }
+bool light(Pixel p)
+{
+    return ((p >> 16) & 0xFF) >= 0xE0 && ((p >> 8) & 0xFF) >= 0xE0 && (p & 0xFF) >= 0xE0;
+}
 
 // Every pixel of a outside `skip` equals b's; on a mismatch says how many differ and the first.
 testing::AssertionResult sameOutside(const Surface& a, const Surface& b, const Rect& skip)
@@ -82,7 +85,8 @@ TEST(BoxWrap, LongLinesBreakAtBlanksAndWordsWiderThanALineInside)
     std::string joined;
     for (const std::string& line : lines) {
         EXPECT_LE(font->width(line), max) << line;
-        EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "'" << line << "'";
+        EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
+            << "'" << line << "'";
         joined += (joined.empty() ? "" : " ") + line;
     }
     EXPECT_EQ(joined, words);
@@ -125,9 +129,11 @@ TEST(BoxLayout, StaysOnTheScreenWhateverTheText)
         EXPECT_TRUE(contains({0, 0, c.screen.width, c.screen.height}, b.frame)) << c.what;
         EXPECT_TRUE(contains(local, b.text)) << c.what;
         // The lines kept fit in the text's area.
-        EXPECT_LE(static_cast<int>(b.lines.size()) * b.lineHeight, std::max(b.text.height(), 0) + b.lineHeight - 1)
+        EXPECT_LE(static_cast<int>(b.lines.size()) * b.lineHeight,
+                  std::max(b.text.height(), 0) + b.lineHeight - 1)
             << c.what;
-        for (const std::string& line : b.lines) EXPECT_LE(font->width(line), c.screen.width) << c.what;
+        for (const std::string& line : b.lines)
+            EXPECT_LE(font->width(line), c.screen.width) << c.what;
         // Centred.
         EXPECT_LE(std::abs(b.frame.left - (c.screen.width - b.frame.right)), 1) << c.what;
         EXPECT_LE(std::abs(b.frame.top - (c.screen.height - b.frame.bottom)), 1) << c.what;
@@ -160,7 +166,8 @@ TEST(ModalBox, IsALayerOverTheScreen)
     // bar is one colour.
     const Rect captionBand{b.captionX, b.titleBar.top, b.captionX + 30, b.titleBar.bottom};
     EXPECT_GT(countIn(layer, captionBand, [](Pixel p, int, int) { return light(p); }), 20);
-    const Rect pastCaption{b.titleBar.right - 40, b.titleBar.top, b.titleBar.right, b.titleBar.bottom};
+    const Rect pastCaption{b.titleBar.right - 40, b.titleBar.top, b.titleBar.right,
+                           b.titleBar.bottom};
     EXPECT_EQ(countIn(layer, pastCaption,
                       [&](Pixel p, int x, int) { return p != layer.at(x, b.titleBar.top); }),
               0);
@@ -170,8 +177,11 @@ TEST(ModalBox, IsALayerOverTheScreen)
     for (int i = 0; i < 3; ++i) {
         const Rect band{b.text.left, b.text.top + i * b.lineHeight, b.text.right,
                         b.text.top + (i + 1) * b.lineHeight};
-        if (i == 1) EXPECT_EQ(countIn(layer, band, [&](Pixel p, int, int) { return p != face; }), 0);
-        else EXPECT_GT(countIn(layer, band, [](Pixel p, int, int) { return dark(p); }), 20) << "line " << i;
+        if (i == 1)
+            EXPECT_EQ(countIn(layer, band, [&](Pixel p, int, int) { return p != face; }), 0);
+        else
+            EXPECT_GT(countIn(layer, band, [](Pixel p, int, int) { return dark(p); }), 20)
+                << "line " << i;
     }
     // The icon is there; the button has its black frame and its label.
     EXPECT_GT(countIn(layer, b.icon, [&](Pixel p, int, int) { return p != face; }), 32 * 32 / 2);
@@ -190,11 +200,13 @@ TEST(ModalBox, TheButtonShowsItIsHeld)
     ModalBox box({"Text", "Cap", BoxIcon::Error}, {300, 200});
     const Surface up = box.layer();
     const Rect ok = box.okButton();
-    EXPECT_EQ(box.handle({.kind = InputKind::LButtonDown, .x = ok.left + 5, .y = ok.top + 5}), BoxStep::Open);
+    EXPECT_EQ(box.handle({.kind = InputKind::LButtonDown, .x = ok.left + 5, .y = ok.top + 5}),
+              BoxStep::Open);
     EXPECT_TRUE(box.takeChanged());
     EXPECT_FALSE(box.takeChanged());
     EXPECT_FALSE(sameOutside(box.layer(), up, {}));
-    EXPECT_EQ(box.handle({.kind = InputKind::LButtonUp, .x = ok.left + 5, .y = ok.top + 5}), BoxStep::Ok);
+    EXPECT_EQ(box.handle({.kind = InputKind::LButtonUp, .x = ok.left + 5, .y = ok.top + 5}),
+              BoxStep::Ok);
     EXPECT_TRUE(box.takeChanged());
     EXPECT_TRUE(sameOutside(box.layer(), up, {}));
 }
@@ -221,7 +233,9 @@ TEST(BoxInput, OkKeysAndClicksCloseEverythingElseIsSwallowed)
     const auto key = [](K kind, unsigned vk, bool repeat = false) {
         return InputEvent{.kind = kind, .vk = vk, .repeat = repeat, .alt = kind == K::SysKeyDown};
     };
-    const auto mouse = [](K kind, int x, int y) { return InputEvent{.kind = kind, .x = x, .y = y}; };
+    const auto mouse = [](K kind, int x, int y) {
+        return InputEvent{.kind = kind, .x = x, .y = y};
+    };
     const Case cases[] = {
         {"Return", {{key(K::KeyDown, VK_RETURN), BoxStep::Ok}}},
         {"Space", {{key(K::KeyDown, VK_SPACE), BoxStep::Ok}}},
@@ -231,17 +245,24 @@ TEST(BoxInput, OkKeysAndClicksCloseEverythingElseIsSwallowed)
         {"Shift", {{key(K::KeyDown, VK_SHIFT), BoxStep::Open}}},
         {"F1", {{key(K::KeyDown, VK_F1), BoxStep::Open}}},
         {"a key let go", {{key(K::KeyUp, VK_RETURN), BoxStep::Open}}},
-        {"Alt+F4", {{key(K::SysKeyDown, VK_F4), BoxStep::Open}, {key(K::SysKeyUp, VK_F4), BoxStep::Open}}},
+        {"Alt+F4",
+         {{key(K::SysKeyDown, VK_F4), BoxStep::Open}, {key(K::SysKeyUp, VK_F4), BoxStep::Open}}},
         {"Alt+Return", {{key(K::SysKeyDown, VK_RETURN), BoxStep::Open}}},
-        {"click on OK", {{mouse(K::LButtonDown, 100, 50), BoxStep::Open}, {mouse(K::LButtonUp, 174, 72), BoxStep::Ok}}},
+        {"click on OK",
+         {{mouse(K::LButtonDown, 100, 50), BoxStep::Open},
+          {mouse(K::LButtonUp, 174, 72), BoxStep::Ok}}},
         {"click beside OK",
-         {{mouse(K::LButtonDown, 99, 60), BoxStep::Open}, {mouse(K::LButtonUp, 99, 60), BoxStep::Open}}},
+         {{mouse(K::LButtonDown, 99, 60), BoxStep::Open},
+          {mouse(K::LButtonUp, 99, 60), BoxStep::Open}}},
         {"click below OK",
-         {{mouse(K::LButtonDown, 120, 73), BoxStep::Open}, {mouse(K::LButtonUp, 120, 73), BoxStep::Open}}},
+         {{mouse(K::LButtonDown, 120, 73), BoxStep::Open},
+          {mouse(K::LButtonUp, 120, 73), BoxStep::Open}}},
         {"pressed on OK, let go outside",
-         {{mouse(K::LButtonDown, 120, 60), BoxStep::Open}, {mouse(K::LButtonUp, 10, 10), BoxStep::Open}}},
+         {{mouse(K::LButtonDown, 120, 60), BoxStep::Open},
+          {mouse(K::LButtonUp, 10, 10), BoxStep::Open}}},
         {"pressed outside, let go on OK",
-         {{mouse(K::LButtonDown, 10, 10), BoxStep::Open}, {mouse(K::LButtonUp, 120, 60), BoxStep::Open}}},
+         {{mouse(K::LButtonDown, 10, 10), BoxStep::Open},
+          {mouse(K::LButtonUp, 120, 60), BoxStep::Open}}},
         {"a release alone", {{mouse(K::LButtonUp, 120, 60), BoxStep::Open}}},
         {"the desktop closes the window", {{InputEvent{.kind = K::Close}, BoxStep::Interrupted}}},
         {"the display ends", {{InputEvent{.kind = K::Quit}, BoxStep::Interrupted}}},
@@ -249,7 +270,8 @@ TEST(BoxInput, OkKeysAndClicksCloseEverythingElseIsSwallowed)
     for (const Case& c : cases) {
         bool armed = false;
         for (std::size_t i = 0; i < c.steps.size(); ++i)
-            EXPECT_EQ(boxInput(c.steps[i].e, ok, armed), c.steps[i].expected) << c.what << ", step " << i;
+            EXPECT_EQ(boxInput(c.steps[i].e, ok, armed), c.steps[i].expected)
+                << c.what << ", step " << i;
     }
 }
 

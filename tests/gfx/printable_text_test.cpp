@@ -29,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
         // UTF-8 is text: two, three and four bytes, up to U+10FFFF.
         Escape{"é €  \xf4\x8f\xbf\xbf", "é €  \xf4\x8f\xbf\xbf"},
         // C1 controls (CSI is U+009B) and the first character past them.
-        Escape{"\xc2\x9b" "2J\xc2\x80\xc2\xa0", "\\xc2\\x9b" "2J\\xc2\\x80\xc2\xa0"},
+        Escape{"\xc2\x9b"
+               "2J\xc2\x80\xc2\xa0",
+               "\\xc2\\x9b"
+               "2J\\xc2\\x80\xc2\xa0"},
         // Not UTF-8: a stray continuation, a lead without its tail, overlong, a surrogate, past
         // U+10FFFF, bytes that never lead.
         Escape{"\x80", "\\x80"}, Escape{"\xe2\x82", "\\xe2\\x82"}, Escape{"\xc0\xaf", "\\xc0\\xaf"},

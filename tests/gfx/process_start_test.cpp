@@ -118,7 +118,8 @@ TEST(ProcessStartDeathTest, AWriteToAPipeWithoutReaderFailsInsteadOfKilling)
 
 TEST(ProcessStartDeathTest, MemoryRunningOutEndsWithOneLineAndStatus1)
 {
-    EXPECT_EXIT(throwUncaught(std::bad_alloc()), testing::ExitedWithCode(1), "^process-test: out of memory\n$");
+    EXPECT_EXIT(throwUncaught(std::bad_alloc()), testing::ExitedWithCode(1),
+                "^process-test: out of memory\n$");
     // Inside a noexcept function, which the exception cannot leave.
     EXPECT_EXIT(runOutOfMemoryWhereNoExceptionMayLeave(), testing::ExitedWithCode(1),
                 "^process-test: out of memory\n$");
@@ -126,5 +127,6 @@ TEST(ProcessStartDeathTest, MemoryRunningOutEndsWithOneLineAndStatus1)
 
 TEST(ProcessStartDeathTest, AnyOtherUncaughtExceptionStillAborts)
 {
-    EXPECT_EXIT(throwUncaught(std::runtime_error("not memory")), testing::KilledBySignal(SIGABRT), "not memory");
+    EXPECT_EXIT(throwUncaught(std::runtime_error("not memory")), testing::KilledBySignal(SIGABRT),
+                "not memory");
 }

@@ -214,8 +214,8 @@ TEST(Clipping, DrawingThroughAClipEqualsTheWholeDrawingMaskedByIt)
 
 TEST(Clipping, DrawingAcrossTheSurfaceEdgesEqualsTheCroppedWholeDrawing)
 {
-    const POINT offsets[] = {{-6, 0}, {6, 0}, {0, -6}, {0, 7}, {-4, -5}, {5, 7},
-                             {-11, 3}, {11, -2}, {0, 12}, {-13, 0}};
+    const POINT offsets[] = {{-6, 0}, {6, 0},   {0, -6},  {0, 7},  {-4, -5},
+                             {5, 7},  {-11, 3}, {11, -2}, {0, 12}, {-13, 0}};
     for (const auto& p : primitives()) {
         Rasterizer r;
         for (const POINT o : offsets) {
@@ -240,8 +240,8 @@ Surface expectedRectangle(const Rect& box, const PenSpec& pen, const BrushSpec& 
     const int p = pen.none ? 0 : std::max(pen.width, 1);
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
-            const int depth = std::min({x - box.left, box.right - 1 - x, y - box.top,
-                                        box.bottom - 1 - y});
+            const int depth =
+                std::min({x - box.left, box.right - 1 - x, y - box.top, box.bottom - 1 - y});
             if (depth < p)
                 s.set(x, y, pen.colour);
             else if (!brush.none)
@@ -259,28 +259,28 @@ TEST(Rectangle, RingOfPenWidthInsideTheBoxWithTheBrushInside)
     };
     const BrushSpec brush{kBrush, false};
     const Case cases[] = {
-        {{2, 3, 9, 10}, {kPen, 1, false}, brush},    // the 1-pixel outer ring
-        {{0, 0, 12, 12}, {kPen, 3, false}, brush},   // 3-pixel ring, 6x6 inside
-        {{1, 2, 8, 9}, {kPen, 3, false}, brush},     // 7 wide: 1 pixel of brush
-        {{1, 2, 7, 11}, {kPen, 3, false}, brush},    // 6 wide: all pen
-        {{1, 1, 11, 3}, {kPen, 1, false}, brush},    // 2 high: all pen
-        {{2, 2, 10, 10}, {kPen, 0, false}, brush},   // width below 1 draws as 1
-        {{2, 2, 10, 10}, {kPen, 2, true}, brush},    // no pen: the brush fills the box
+        {{2, 3, 9, 10}, {kPen, 1, false}, brush},            // the 1-pixel outer ring
+        {{0, 0, 12, 12}, {kPen, 3, false}, brush},           // 3-pixel ring, 6x6 inside
+        {{1, 2, 8, 9}, {kPen, 3, false}, brush},             // 7 wide: 1 pixel of brush
+        {{1, 2, 7, 11}, {kPen, 3, false}, brush},            // 6 wide: all pen
+        {{1, 1, 11, 3}, {kPen, 1, false}, brush},            // 2 high: all pen
+        {{2, 2, 10, 10}, {kPen, 0, false}, brush},           // width below 1 draws as 1
+        {{2, 2, 10, 10}, {kPen, 2, true}, brush},            // no pen: the brush fills the box
         {{2, 2, 10, 10}, {kPen, 2, false}, {kBrush, true}},  // hollow: inside untouched
-        {{3, 3, 4, 4}, {kPen, 1, false}, brush},     // one pixel
-        {{4, 4, 4, 9}, {kPen, 1, false}, brush},     // empty: nothing
+        {{3, 3, 4, 4}, {kPen, 1, false}, brush},             // one pixel
+        {{4, 4, 4, 9}, {kPen, 1, false}, brush},             // empty: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.box.left) + "," + std::to_string(c.box.top) + "," +
-                     std::to_string(c.box.right) + "," + std::to_string(c.box.bottom) +
-                     " pen " + std::to_string(c.pen.width));
+                     std::to_string(c.box.right) + "," + std::to_string(c.box.bottom) + " pen " +
+                     std::to_string(c.pen.width));
         const Rect& b = c.box;
         const Surface expected = expectedRectangle(b, c.pen, c.brush);
         Rasterizer r;
         // Corners in either order give the same box.
-        for (const Rect given : {b, Rect{b.right, b.top, b.left, b.bottom},
-                                 Rect{b.left, b.bottom, b.right, b.top},
-                                 Rect{b.right, b.bottom, b.left, b.top}}) {
+        for (const Rect given :
+             {b, Rect{b.right, b.top, b.left, b.bottom}, Rect{b.left, b.bottom, b.right, b.top},
+              Rect{b.right, b.bottom, b.left, b.top}}) {
             Surface s = filled(12, 12, kBack);
             r.rectangle(s, kAll, given, c.pen, c.brush);
             EXPECT_TRUE(samePixels(s, expected));
@@ -324,9 +324,9 @@ TEST(Mono, ColoursMapToTheNearestOfBlackAndWhite)
         Pixel colour;
         Pixel bit;
     };
-    const Case cases[] = {{0x00000000, 0}, {0x00FFFFFF, 1}, {0x007F8080, 1} /* 383 */,
+    const Case cases[] = {{0x00000000, 0},           {0x00FFFFFF, 1}, {0x007F8080, 1} /* 383 */,
                           {0x007F7F80, 0} /* 382 */, {0x00FF0000, 0}, {0x00FFFF00, 1},
-                          {0x000000FF, 0}, {0x00C0C0C0, 1}};
+                          {0x000000FF, 0},           {0x00C0C0C0, 1}};
     Rasterizer r;
     for (const Case c : cases) {
         SCOPED_TRACE(c.colour);
@@ -351,9 +351,8 @@ struct EllipseCase {
     int h;
     int pen;
 };
-const EllipseCase kEllipses[] = {{11, 11, 3}, {12, 12, 1}, {12, 7, 2}, {5, 12, 1},
-                                 {10, 11, 3}, {12, 12, 6}, {3, 3, 1},  {1, 1, 1},
-                                 {2, 9, 1},   {12, 12, 4}};
+const EllipseCase kEllipses[] = {{11, 11, 3}, {12, 12, 1}, {12, 7, 2}, {5, 12, 1}, {10, 11, 3},
+                                 {12, 12, 6}, {3, 3, 1},   {1, 1, 1},  {2, 9, 1},  {12, 12, 4}};
 
 bool insideEllipse(double px, double py, double l, double t, double w, double h)
 {
@@ -424,24 +423,25 @@ TEST(Ellipse, IsSymmetricStaysInItsBoxAndHasAnEvenRing)
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x < 14; ++x) {
                 const Pixel p = s.at(x, y);
-                const bool inBox = x >= box.left && x < box.right && y >= box.top &&
-                                   y < box.bottom;
+                const bool inBox = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
                 if (!inBox) {
                     ASSERT_EQ(p, kBack) << "outside the box at " << x << "," << y;
                     continue;
                 }
-                ASSERT_EQ(p, s.at(box.left + box.right - 1 - x, y)) << "left/right " << x << "," << y;
-                ASSERT_EQ(p, s.at(x, box.top + box.bottom - 1 - y)) << "top/bottom " << x << "," << y;
+                ASSERT_EQ(p, s.at(box.left + box.right - 1 - x, y))
+                    << "left/right " << x << "," << y;
+                ASSERT_EQ(p, s.at(x, box.top + box.bottom - 1 - y))
+                    << "top/bottom " << x << "," << y;
                 if (p == kBack) continue;
                 touches[0] |= x == box.left;
                 touches[1] |= y == box.top;
                 touches[2] |= x == box.right - 1;
                 touches[3] |= y == box.bottom - 1;
                 // The rim is pen: a painted pixel next to an unpainted one is never brush.
-                for (const POINT n : {POINT{x - 1, y}, POINT{x + 1, y}, POINT{x, y - 1},
-                                      POINT{x, y + 1}}) {
-                    const bool nInBox = n.x >= box.left && n.x < box.right &&
-                                        n.y >= box.top && n.y < box.bottom;
+                for (const POINT n :
+                     {POINT{x - 1, y}, POINT{x + 1, y}, POINT{x, y - 1}, POINT{x, y + 1}}) {
+                    const bool nInBox =
+                        n.x >= box.left && n.x < box.right && n.y >= box.top && n.y < box.bottom;
                     if (!nInBox || s.at(n.x, n.y) == kBack) {
                         ASSERT_EQ(p, kPen) << "rim at " << x << "," << y;
                     }
@@ -545,19 +545,18 @@ Pixel applyOp(RasterOp op, Pixel d, Pixel s, Pixel ones)
 }
 
 // One pixel at a time: where the block lies inside clip, target and source.
-void referenceBlit(Surface& dst, const Rect& clip, int x, int y, int w, int h,
-                   const Surface& src, int sx, int sy, RasterOp op, const BlitColours& c)
+void referenceBlit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
+                   int sx, int sy, RasterOp op, const BlitColours& c)
 {
     const Surface before = dst;
-    const bool usesSrc = op != RasterOp::DstInvert && op != RasterOp::Blackness &&
-                         op != RasterOp::Whiteness;
+    const bool usesSrc =
+        op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             const int dx = x + i, dy = y + j, px = sx + i, py = sy + j;
             if (dx < clip.left || dx >= clip.right || dy < clip.top || dy >= clip.bottom) continue;
             if (dx < 0 || dy < 0 || dx >= dst.width() || dy >= dst.height()) continue;
-            if (usesSrc && (px < 0 || py < 0 || px >= src.width() || py >= src.height()))
-                continue;
+            if (usesSrc && (px < 0 || py < 0 || px >= src.width() || py >= src.height())) continue;
             Pixel s = usesSrc ? src.at(px, py) : 0;
             if (src.format() != dst.format()) {
                 if (dst.format() == PixelFormat::Mono1)
@@ -570,8 +569,8 @@ void referenceBlit(Surface& dst, const Rect& clip, int x, int y, int w, int h,
         }
 }
 
-constexpr RasterOp kOps[] = {RasterOp::Copy,    RasterOp::Xor,       RasterOp::And,
-                             RasterOp::Or,      RasterOp::NotCopy,   RasterOp::DstInvert,
+constexpr RasterOp kOps[] = {RasterOp::Copy,      RasterOp::Xor,      RasterOp::And,
+                             RasterOp::Or,        RasterOp::NotCopy,  RasterOp::DstInvert,
                              RasterOp::Blackness, RasterOp::Whiteness};
 
 TEST(Blit, EachOperationOnColourPixels)
@@ -623,17 +622,16 @@ TEST(Blit, ClipsTheTargetAndTheSourceTogether)
         for (const RasterOp op : kOps) {
             for (const PixelFormat df : {PixelFormat::Xrgb32, PixelFormat::Mono1}) {
                 for (const Surface* src : {&colour, &mono}) {
-                    SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) +
-                                 " op " + std::to_string(static_cast<int>(op)) + " dst mono " +
+                    SCOPED_TRACE("x " + std::to_string(c.x) + " y " + std::to_string(c.y) + " op " +
+                                 std::to_string(static_cast<int>(op)) + " dst mono " +
                                  std::to_string(df == PixelFormat::Mono1) + " src mono " +
                                  std::to_string(src == &mono));
                     const BlitColours colours{colour.at(0, 3), 0x00123456, 0x00ABCDEF};
                     Surface got = noisy(12, 12, df);
                     Surface want = got;
-                    EXPECT_TRUE(r.blit(got, c.clip, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, op,
-                                       colours));
-                    referenceBlit(want, c.clip, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, op,
-                                  colours);
+                    EXPECT_TRUE(
+                        r.blit(got, c.clip, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, op, colours));
+                    referenceBlit(want, c.clip, c.x, c.y, c.w, c.h, *src, c.sx, c.sy, op, colours);
                     ASSERT_TRUE(samePixels(got, want));
                 }
             }
@@ -644,15 +642,15 @@ TEST(Blit, ClipsTheTargetAndTheSourceTogether)
 TEST(Blit, ColourToMonoMarksExactlyTheBackgroundColour)
 {
     Surface src(12, 1, PixelFormat::Xrgb32);
-    const Pixel row[12] = {kWhite,     0x00FFFFFE, kBlack,     kWhite,   0x00FEFFFF, 0x00808080,
-                           0x00FFFFFF, 0x00FFFF00, 0x00FFFFFF, kBlack,   kWhite,     0x007FFFFF};
+    const Pixel row[12] = {kWhite,     0x00FFFFFE, kBlack,     kWhite, 0x00FEFFFF, 0x00808080,
+                           0x00FFFFFF, 0x00FFFF00, 0x00FFFFFF, kBlack, kWhite,     0x007FFFFF};
     for (int x = 0; x < 12; ++x) src.set(x, 0, row[x]);
     Rasterizer r;
     for (const Pixel key : {kWhite, kBlack}) {
         Surface mask(12, 1, PixelFormat::Mono1);
         mask.fill(1);  // Copy replaces what was there
-        ASSERT_TRUE(r.blit(mask, kAll, 0, 0, 12, 1, src, 0, 0, RasterOp::Copy,
-                           BlitColours{key, 0, 0}));
+        ASSERT_TRUE(
+            r.blit(mask, kAll, 0, 0, 12, 1, src, 0, 0, RasterOp::Copy, BlitColours{key, 0, 0}));
         for (int x = 0; x < 12; ++x) EXPECT_EQ(mask.at(x, 0), row[x] == key ? 1u : 0u) << x;
     }
 }
@@ -706,8 +704,7 @@ TEST(Blit, TransparentDrawLeavesTheKeyColourAndCopiesTheRest)
     pic.set(6, 6, kWhite);
 
     const Surface targets[] = {filled(12, 12, kWhite), filled(12, 12, kBlack),
-                               noisy(12, 12, PixelFormat::Xrgb32, 5, 5),
-                               [&] {
+                               noisy(12, 12, PixelFormat::Xrgb32, 5, 5), [&] {
                                    Surface t(12, 12, PixelFormat::Xrgb32);
                                    for (int y = 0; y < 12; ++y)
                                        for (int x = 0; x < 12; ++x)

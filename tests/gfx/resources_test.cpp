@@ -28,8 +28,8 @@ void put32(Bytes& b, std::uint32_t v)
 struct Picture {
     int width;
     int height;
-    int bits;                      // 8 or 24
-    std::vector<Pixel> palette;    // 0xRRGGBB, for 8 bits
+    int bits;                    // 8 or 24
+    std::vector<Pixel> palette;  // 0xRRGGBB, for 8 bits
     std::vector<std::uint32_t> pixels;
 };
 
@@ -182,7 +182,8 @@ struct Damage {
 
 void poke(Bytes& b, const Damage& d)
 {
-    for (int i = 0; i < d.width; ++i) b[d.at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(d.value >> (8 * i));
+    for (int i = 0; i < d.width; ++i)
+        b[d.at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(d.value >> (8 * i));
 }
 
 constexpr std::size_t kPixelsAt = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
@@ -264,17 +265,22 @@ TEST(DecodeBmp, SurvivesEveryHeaderByteDamaged)
                 const auto s = gfx::decodeBmp(file);
                 if (!s) continue;
                 ++decoded;
-                SCOPED_TRACE(testing::Message() << pic->bits << " bits, byte " << at << " = " << int{v});
-                const std::int32_t w = static_cast<std::int32_t>(file[18] | file[19] << 8 | file[20] << 16 | file[21] << 24);
-                const std::int32_t h = static_cast<std::int32_t>(file[22] | file[23] << 8 | file[24] << 16 | file[25] << 24);
+                SCOPED_TRACE(testing::Message()
+                             << pic->bits << " bits, byte " << at << " = " << int{v});
+                const std::int32_t w = static_cast<std::int32_t>(file[18] | file[19] << 8 |
+                                                                 file[20] << 16 | file[21] << 24);
+                const std::int32_t h = static_cast<std::int32_t>(file[22] | file[23] << 8 |
+                                                                 file[24] << 16 | file[25] << 24);
                 EXPECT_EQ(s->width(), w);
                 EXPECT_EQ(s->height(), h < 0 ? -h : h);
                 if (pic->bits != 8) continue;
                 std::vector<Pixel> palette;
                 for (std::size_t e = 54; e + 4 <= headers; e += 4)
-                    palette.push_back(Pixel{file[e]} | Pixel{file[e + 1]} << 8 | Pixel{file[e + 2]} << 16);
+                    palette.push_back(Pixel{file[e]} | Pixel{file[e + 1]} << 8 |
+                                      Pixel{file[e + 2]} << 16);
                 for (Pixel p : pixelsOf(*s))
-                    EXPECT_NE(std::find(palette.begin(), palette.end(), p), palette.end()) << std::hex << p;
+                    EXPECT_NE(std::find(palette.begin(), palette.end(), p), palette.end())
+                        << std::hex << p;
             }
         }
         EXPECT_GT(decoded, 0);
@@ -341,7 +347,7 @@ TEST(DecodeIcon, MalformedDataGivesNothingOrTheIntactImage)
 
     // Directory entries that point outside the file, or a count larger than the directory.
     Bytes bad = whole;
-    bad[6 + 12] = 0xF0;  // offset of the first image far beyond the end
+    bad[6 + 12] = 0xF0;                              // offset of the first image far beyond the end
     bad[6 + 16 + 8] = 0xFF, bad[6 + 16 + 9] = 0xFF;  // size of the second one too
     EXPECT_FALSE(gfx::decodeIcon(bad, 32).has_value());
     bad = whole;
@@ -370,8 +376,8 @@ TEST(Icon102, HoldsTheRingsAtBothSizes)
         // Distance from the edge of a pixel of each ring, on the middle row and column, from
         // all four sides.
         const int blue = size == 32 ? 2 : 1, yellow = size == 32 ? 5 : 2, red = size == 32 ? 8 : 4;
-        for (auto [edge, colour] : {std::pair{blue, kBlue}, std::pair{yellow, kYellow},
-                                    std::pair{red, kRed}}) {
+        for (auto [edge, colour] :
+             {std::pair{blue, kBlue}, std::pair{yellow, kYellow}, std::pair{red, kRed}}) {
             SCOPED_TRACE(edge);
             EXPECT_EQ(s->at(edge, c), colour);
             EXPECT_EQ(s->at(size - 1 - edge, c), colour);

@@ -27,17 +27,17 @@ TEST_P(Fit, IsTheLargestOfThePicturesShapeCentred)
     EXPECT_EQ(gfx::fitRect(c.picture, c.target), c.fit);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Fit,
-    ::testing::Values(FitCase{{800, 600}, {1920, 1080}, {240, 0, 1680, 1080}},
-                      FitCase{{800, 600}, {800, 600}, {0, 0, 800, 600}},
-                      FitCase{{800, 600}, {1600, 1200}, {0, 0, 1600, 1200}},
-                      FitCase{{800, 600}, {1280, 1024}, {0, 32, 1280, 992}},
-                      FitCase{{800, 600}, {2560, 1080}, {560, 0, 2000, 1080}},
-                      FitCase{{800, 600}, {801, 600}, {0, 0, 800, 600}},
-                      FitCase{{800, 600}, {640, 480}, {0, 0, 640, 480}},
-                      FitCase{{800, 600}, {1, 1}, {0, 0, 1, 1}},
-                      FitCase{{800, 600}, {0, 600}, {}}, FitCase{{0, 0}, {800, 600}, {}}));
+INSTANTIATE_TEST_SUITE_P(Table, Fit,
+                         ::testing::Values(FitCase{{800, 600}, {1920, 1080}, {240, 0, 1680, 1080}},
+                                           FitCase{{800, 600}, {800, 600}, {0, 0, 800, 600}},
+                                           FitCase{{800, 600}, {1600, 1200}, {0, 0, 1600, 1200}},
+                                           FitCase{{800, 600}, {1280, 1024}, {0, 32, 1280, 992}},
+                                           FitCase{{800, 600}, {2560, 1080}, {560, 0, 2000, 1080}},
+                                           FitCase{{800, 600}, {801, 600}, {0, 0, 800, 600}},
+                                           FitCase{{800, 600}, {640, 480}, {0, 0, 640, 480}},
+                                           FitCase{{800, 600}, {1, 1}, {0, 0, 1, 1}},
+                                           FitCase{{800, 600}, {0, 600}, {}},
+                                           FitCase{{0, 0}, {800, 600}, {}}));
 
 // A picture whose every pixel says where it is: 0x00XXYY.
 Surface numbered(int w, int h)
@@ -50,12 +50,19 @@ Surface numbered(int w, int h)
 }
 
 struct Target {
-    explicit Target(Size size) : size(size), pixels(static_cast<std::size_t>(size.width * size.height), 0xDEAD) {}
+    explicit Target(Size size)
+        : size(size), pixels(static_cast<std::size_t>(size.width * size.height), 0xDEAD)
+    {
+    }
     gfx::PixelTarget view()
     {
-        return {reinterpret_cast<std::uint8_t*>(pixels.data()), static_cast<std::size_t>(size.width) * 4, size};
+        return {reinterpret_cast<std::uint8_t*>(pixels.data()),
+                static_cast<std::size_t>(size.width) * 4, size};
     }
-    [[nodiscard]] Pixel at(int x, int y) const { return pixels[static_cast<std::size_t>(y * size.width + x)]; }
+    [[nodiscard]] Pixel at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y * size.width + x)];
+    }
     Size size;
     std::vector<Pixel> pixels;
 };
@@ -72,7 +79,8 @@ TEST(Scaler, AWholeFactorRepeatsEachPixelAndTheBarsAreBlack)
     for (int y = 0; y < 6; ++y) {
         EXPECT_EQ(target.at(0, y), 0u);
         EXPECT_EQ(target.at(9, y), 0u);
-        for (int x = 1; x < 9; ++x) EXPECT_EQ(target.at(x, y), picture.at((x - 1) / 2, y / 2)) << x << "," << y;
+        for (int x = 1; x < 9; ++x)
+            EXPECT_EQ(target.at(x, y), picture.at((x - 1) / 2, y / 2)) << x << "," << y;
     }
 }
 
@@ -168,7 +176,8 @@ TEST(Scaler, AChangedBlockDrawnAloneGivesWhatTheWholePictureGivesThereAndTouches
     for (int y = block.top; y < block.bottom; ++y) {
         for (int x = block.left; x < block.right; ++x) after.set(x, y, 0x00FF00FF);
     }
-    for (const Size size : {Size{1920, 1080}, Size{1600, 1200}, Size{1000, 700}, Size{800, 600}, Size{600, 450}}) {
+    for (const Size size :
+         {Size{1920, 1080}, Size{1600, 1200}, Size{1000, 700}, Size{800, 600}, Size{600, 450}}) {
         gfx::Scaler scaler;
         scaler.setGeometry(before.size(), size, gfx::fitRect(before.size(), size));
         Target patched(size);
@@ -191,8 +200,9 @@ TEST(Scaler, AChangedBlockDrawnAloneGivesWhatTheWholePictureGivesThereAndTouches
                 wrong += (alone.at(x, y) != 0xDEAD) != inside;
             }
         }
-        EXPECT_EQ(wrong, 0) << "pixels drawn outside the block's rectangle or left out inside it at "
-                            << size.width << "x" << size.height;
+        EXPECT_EQ(wrong, 0)
+            << "pixels drawn outside the block's rectangle or left out inside it at " << size.width
+            << "x" << size.height;
     }
 }
 
@@ -203,9 +213,9 @@ TEST(Scaler, WindowPositionsMapBackIntoThePicture)
     struct Case {
         int x, y, px, py;
     };
-    for (const Case c : {Case{240, 0, 0, 0}, Case{1679, 1079, 799, 599}, Case{960, 540, 400, 300},
-                         Case{241, 1, 0, 0}, Case{242, 2, 1, 1}, Case{0, 500, 0, 278},
-                         Case{1919, -5, 799, 0}}) {
+    for (const Case c :
+         {Case{240, 0, 0, 0}, Case{1679, 1079, 799, 599}, Case{960, 540, 400, 300},
+          Case{241, 1, 0, 0}, Case{242, 2, 1, 1}, Case{0, 500, 0, 278}, Case{1919, -5, 799, 0}}) {
         EXPECT_EQ(scaler.toPicture(c.x, c.y), (std::pair{c.px, c.py})) << c.x << "," << c.y;
     }
 }

@@ -68,7 +68,8 @@ TEST(SdlDisplayPresent, RowsDrawnBeforeARefusedPresentReachTheWindowAtTheNext)
     EXPECT_EQ(stats.presents, 1U) << "the refused present was counted as shown";
 
     display->present();
-    EXPECT_EQ(window.pixels().row32(20)[5], 0x00FF0000U) << "row 20 changed before the refusal and never arrived";
+    EXPECT_EQ(window.pixels().row32(20)[5], 0x00FF0000U)
+        << "row 20 changed before the refusal and never arrived";
     EXPECT_EQ(stats.presents, 2U);
     EXPECT_FALSE(display->screenChanges()->any());
 }

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl/keys.h"
 #include "gfx/framework/types.h"
+#include "gfx/sdl/keys.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(SdlTranslate, KeysBecomeVirtualKeyCodes)
         {"Escape", key(SDL_KEYDOWN, SDLK_ESCAPE), InputKind::KeyDown, 27, false, false},
         {"a is A", key(SDL_KEYDOWN, SDLK_a), InputKind::KeyDown, 'A', false, false},
         {"z is Z", key(SDL_KEYDOWN, SDLK_z), InputKind::KeyDown, 'Z', false, false},
-        {"shifted q is Q", key(SDL_KEYDOWN, SDLK_q, KMOD_LSHIFT), InputKind::KeyDown, 'Q', false, false},
+        {"shifted q is Q", key(SDL_KEYDOWN, SDLK_q, KMOD_LSHIFT), InputKind::KeyDown, 'Q', false,
+         false},
         {"0", key(SDL_KEYDOWN, SDLK_0), InputKind::KeyDown, '0', false, false},
         {"9", key(SDL_KEYDOWN, SDLK_9), InputKind::KeyDown, '9', false, false},
         {"F1", key(SDL_KEYDOWN, SDLK_F1), InputKind::KeyDown, 0x70, false, false},
@@ -53,21 +54,29 @@ TEST(SdlTranslate, KeysBecomeVirtualKeyCodes)
         {"Space", key(SDL_KEYDOWN, SDLK_SPACE), InputKind::KeyDown, 32, false, false},
         {"keypad 0", key(SDL_KEYDOWN, SDLK_KP_0), InputKind::KeyDown, 0x60, false, false},
         {"keypad 9", key(SDL_KEYDOWN, SDLK_KP_9), InputKind::KeyDown, 0x69, false, false},
-        {"Shift alone", key(SDL_KEYDOWN, SDLK_RSHIFT, KMOD_RSHIFT), InputKind::KeyDown, 0x10, false, false},
-        {"Ctrl alone", key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), InputKind::KeyDown, 0x11, false, false},
+        {"Shift alone", key(SDL_KEYDOWN, SDLK_RSHIFT, KMOD_RSHIFT), InputKind::KeyDown, 0x10, false,
+         false},
+        {"Ctrl alone", key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), InputKind::KeyDown, 0x11, false,
+         false},
         {"Ctrl+C", key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), InputKind::KeyDown, 'C', false, false},
-        {"auto-repeat", key(SDL_KEYDOWN, SDLK_x, KMOD_NONE, 1), InputKind::KeyDown, 'X', true, false},
+        {"auto-repeat", key(SDL_KEYDOWN, SDLK_x, KMOD_NONE, 1), InputKind::KeyDown, 'X', true,
+         false},
         {"F10", key(SDL_KEYDOWN, SDLK_F10), InputKind::SysKeyDown, 0x79, false, false},
-        {"Alt alone", key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), InputKind::SysKeyDown, 0x12, false, true},
+        {"Alt alone", key(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT), InputKind::SysKeyDown, 0x12, false,
+         true},
         {"right Alt alone", key(SDL_KEYDOWN, SDLK_RALT), InputKind::SysKeyDown, 0x12, false, true},
         {"Alt+F4", key(SDL_KEYDOWN, SDLK_F4, KMOD_LALT), InputKind::SysKeyDown, 0x73, false, true},
         {"Alt+A", key(SDL_KEYDOWN, SDLK_a, KMOD_RALT), InputKind::SysKeyDown, 'A', false, true},
-        {"Alt+Escape repeating", key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LALT, 1), InputKind::SysKeyDown, 27, true, true},
+        {"Alt+Escape repeating", key(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LALT, 1), InputKind::SysKeyDown,
+         27, true, true},
         {"release", key(SDL_KEYUP, SDLK_b), InputKind::KeyUp, 'B', false, false},
-        {"release with Alt", key(SDL_KEYUP, SDLK_b, KMOD_LALT), InputKind::SysKeyUp, 'B', false, true},
+        {"release with Alt", key(SDL_KEYUP, SDLK_b, KMOD_LALT), InputKind::SysKeyUp, 'B', false,
+         true},
         {"other layout's digit row by position",
-         key(SDL_KEYDOWN, 0xE9 /* e acute */, KMOD_NONE, 0, SDL_SCANCODE_2), InputKind::KeyDown, '2', false, false},
-        {"unknown key still a key", key(SDL_KEYDOWN, SDLK_AUDIONEXT), InputKind::KeyDown, 0xFF, false, false},
+         key(SDL_KEYDOWN, 0xE9 /* e acute */, KMOD_NONE, 0, SDL_SCANCODE_2), InputKind::KeyDown,
+         '2', false, false},
+        {"unknown key still a key", key(SDL_KEYDOWN, SDLK_AUDIONEXT), InputKind::KeyDown, 0xFF,
+         false, false},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);

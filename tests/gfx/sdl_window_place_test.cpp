@@ -23,13 +23,20 @@ TEST(WindowPlace, TheScreenTimesTheLargestWholeFactorThatFitsCentredOnTheWorkAre
         {"4K, scale 2", {0, 0, 3840, 2160}, 2, {1120, 480, 2720, 1680}},
         {"4K, scale 3: 2400x1800 fits", {0, 0, 3840, 2160}, 3, {720, 180, 3120, 1980}},
         {"4K, scale 4: 3200x2400 does not, 3 does", {0, 0, 3840, 2160}, 4, {720, 180, 3120, 1980}},
-        {"1920x1200, scale 2: 1600x1200 leaves no room for the frame", {0, 0, 1920, 1200}, 2, {560, 300, 1360, 900}},
+        {"1920x1200, scale 2: 1600x1200 leaves no room for the frame",
+         {0, 0, 1920, 1200},
+         2,
+         {560, 300, 1360, 900}},
         {"a work area beside a panel", {0, 27, 1920, 1080}, 1, {560, 253, 1360, 853}},
         {"a second head", {1920, 0, 3840, 1080}, 1, {2480, 240, 3280, 840}},
-        {"800x600: the largest of its shape with room for the frame", {0, 0, 800, 600}, 1, {32, 24, 768, 576}},
+        {"800x600: the largest of its shape with room for the frame",
+         {0, 0, 800, 600},
+         1,
+         {32, 24, 768, 576}},
         {"800x600, scale 2 as well", {0, 0, 800, 600}, 2, {32, 24, 768, 576}},
     };
-    for (const auto& c : cases) EXPECT_EQ(gfx::sdl::windowPlace(c.area, screen, c.scale), c.want) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(gfx::sdl::windowPlace(c.area, screen, c.scale), c.want) << c.what;
 }
 
 TEST(WindowPlace, TheDesktopScaleIsGdkScaleElseXftDpiOver96RoundedDown)
@@ -39,9 +46,9 @@ TEST(WindowPlace, TheDesktopScaleIsGdkScaleElseXftDpiOver96RoundedDown)
         int xftDpi;
         int want;
     } cases[] = {
-        {nullptr, 0, 1},   {nullptr, 96, 1},   {nullptr, 144, 1}, {nullptr, 191, 1},
-        {nullptr, 192, 2}, {nullptr, 288, 3},  {"2", 0, 2},       {"2", 96, 2},
-        {"1", 192, 1},     {"", 192, 2},       {"0", 192, 2},     {"1.5", 96, 1},
+        {nullptr, 0, 1},   {nullptr, 96, 1},  {nullptr, 144, 1}, {nullptr, 191, 1},
+        {nullptr, 192, 2}, {nullptr, 288, 3}, {"2", 0, 2},       {"2", 96, 2},
+        {"1", 192, 1},     {"", 192, 2},      {"0", 192, 2},     {"1.5", 96, 1},
         {"-2", 0, 1},      {"two", 192, 2},
     };
     for (const auto& c : cases)
@@ -52,7 +59,9 @@ TEST(WindowPlace, TheDesktopScaleIsGdkScaleElseXftDpiOver96RoundedDown)
 TEST(WindowPlace, XftDpiIsReadFromTheResourceDatabase)
 {
     EXPECT_EQ(gfx::sdl::xftDpiIn("Xft.dpi:\t192\n"), 192);
-    EXPECT_EQ(gfx::sdl::xftDpiIn("Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"), 144);
+    EXPECT_EQ(gfx::sdl::xftDpiIn(
+                  "Xcursor.size:\t24\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"),
+              144);
     EXPECT_EQ(gfx::sdl::xftDpiIn("Xft.dpi: 96.5"), 96);
     EXPECT_EQ(gfx::sdl::xftDpiIn(""), 0);
     EXPECT_EQ(gfx::sdl::xftDpiIn("Xft.antialias:\t1\n"), 0);

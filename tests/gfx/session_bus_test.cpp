@@ -32,7 +32,8 @@ public:
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             busPath.copy(address.sun_path, sizeof address.sun_path - 1);
-            EXPECT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            EXPECT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                      0);
         }
     }
     ~RuntimeDir()
@@ -63,20 +64,22 @@ TEST_P(SessionBusThere, FromTheEnvironmentOrTheRuntimeFolder)
 {
     const BusCase& c = GetParam();
     const RuntimeDir dir(c.bus);
-    EXPECT_EQ(gfx::sdl::sessionBusThere(c.address, c.runtimeDirSet ? dir.path() : nullptr), c.there);
+    EXPECT_EQ(gfx::sdl::sessionBusThere(c.address, c.runtimeDirSet ? dir.path() : nullptr),
+              c.there);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBusThere,
-    testing::Values(
-        BusCase{"AddressNamed", "unix:path=/nowhere", RuntimeDir::Bus::None, false, true},
-        BusCase{"AddressNamedOverSocket", "unix:path=/nowhere", RuntimeDir::Bus::Socket, true, true},
-        BusCase{"UserSocket", nullptr, RuntimeDir::Bus::Socket, true, true},
-        BusCase{"EmptyAddressThenSocket", "", RuntimeDir::Bus::Socket, true, true},
-        BusCase{"Nothing", nullptr, RuntimeDir::Bus::None, false, false},
-        BusCase{"EmptyAddressNoFolder", "", RuntimeDir::Bus::None, false, false},
-        BusCase{"FolderWithoutBus", nullptr, RuntimeDir::Bus::None, true, false},
-        BusCase{"BusNotASocket", nullptr, RuntimeDir::Bus::File, true, false}),
+    testing::Values(BusCase{"AddressNamed", "unix:path=/nowhere", RuntimeDir::Bus::None, false,
+                            true},
+                    BusCase{"AddressNamedOverSocket", "unix:path=/nowhere", RuntimeDir::Bus::Socket,
+                            true, true},
+                    BusCase{"UserSocket", nullptr, RuntimeDir::Bus::Socket, true, true},
+                    BusCase{"EmptyAddressThenSocket", "", RuntimeDir::Bus::Socket, true, true},
+                    BusCase{"Nothing", nullptr, RuntimeDir::Bus::None, false, false},
+                    BusCase{"EmptyAddressNoFolder", "", RuntimeDir::Bus::None, false, false},
+                    BusCase{"FolderWithoutBus", nullptr, RuntimeDir::Bus::None, true, false},
+                    BusCase{"BusNotASocket", nullptr, RuntimeDir::Bus::File, true, false}),
     [](const testing::TestParamInfo<BusCase>& info) { return std::string(info.param.name); });
 
 TEST(StartNoSessionBus, WithoutOneTheAddressConnectsToNothing)

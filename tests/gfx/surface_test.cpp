@@ -31,8 +31,8 @@ TEST(Surface, MonoStrideIsRoundedToWholeWords)
         int width;
         std::size_t stride;
     };
-    for (const Case c : {Case{1, 4}, Case{12, 4}, Case{32, 4}, Case{33, 8}, Case{64, 8},
-                         Case{65, 12}}) {
+    for (const Case c :
+         {Case{1, 4}, Case{12, 4}, Case{32, 4}, Case{33, 8}, Case{64, 8}, Case{65, 12}}) {
         SCOPED_TRACE(c.width);
         Surface s(c.width, 3, PixelFormat::Mono1);
         EXPECT_EQ(s.stride(), c.stride);

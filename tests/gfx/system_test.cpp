@@ -36,13 +36,15 @@ TEST(WriteAll, DeliversEveryByteThroughAPipeThatTakesLittleAtATime)
     std::thread reader([&] {
         char buf[4096];
         ssize_t n;
-        while ((n = ::read(fds[0], buf, sizeof buf)) > 0) received.append(buf, static_cast<std::size_t>(n));
+        while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+            received.append(buf, static_cast<std::size_t>(n));
     });
     EXPECT_TRUE(gfx::writeAll(fds[1], sent.data(), sent.size()));
     ::close(fds[1]);
     reader.join();
     ::close(fds[0]);
-    EXPECT_TRUE(received == std::string(sent.begin(), sent.end())) << received.size() << " bytes arrived";
+    EXPECT_TRUE(received == std::string(sent.begin(), sent.end()))
+        << received.size() << " bytes arrived";
 }
 
 TEST(WriteAll, SaysWhyWhenNobodyReads)
@@ -81,8 +83,9 @@ TEST(WriteAll, SaysWhyWhenNobodyReads)
 
 TEST(MessagesDeathTest, GoToTheRealStderrWhileDescriptor2IsLent)
 {
-    EXPECT_EXIT(sayWhileStderrIsLent(), testing::ExitedWithCode(0),
-                "^system-test: to the real stderr, in one line\nsystem-test: back on descriptor 2\n$");
+    EXPECT_EXIT(
+        sayWhileStderrIsLent(), testing::ExitedWithCode(0),
+        "^system-test: to the real stderr, in one line\nsystem-test: back on descriptor 2\n$");
 }
 
 // --- ending by a signal ---
@@ -172,8 +175,10 @@ TEST(EndingSignalsDeathTest, AForkedChildDoesNotRunItsParentsCleanup)
 
 TEST(EndingSignalsDeathTest, WaitForTheHeldStepWhicheverThreadTakesThem)
 {
-    EXPECT_EXIT(signalDuringAHeldStep(false), testing::KilledBySignal(SIGUSR1), "^step done\ncleaned\n$");
-    EXPECT_EXIT(signalDuringAHeldStep(true), testing::KilledBySignal(SIGUSR1), "^step done\ncleaned\n$");
+    EXPECT_EXIT(signalDuringAHeldStep(false), testing::KilledBySignal(SIGUSR1),
+                "^step done\ncleaned\n$");
+    EXPECT_EXIT(signalDuringAHeldStep(true), testing::KilledBySignal(SIGUSR1),
+                "^step done\ncleaned\n$");
 }
 
 [[noreturn]] void endByTheNotedOne(bool noteOne)

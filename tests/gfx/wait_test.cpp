@@ -71,7 +71,10 @@ struct WaitTest : ::testing::Test {
         });
         EXPECT_EQ(AfxWinMain(), 0);
     }
-    [[nodiscard]] std::uint64_t now() const { return const_cast<gfx::HeadlessDisplay&>(display).clock().nowMs(); }
+    [[nodiscard]] std::uint64_t now() const
+    {
+        return const_cast<gfx::HeadlessDisplay&>(display).clock().nowMs();
+    }
 };
 
 TEST_F(WaitTest, WithNothingToComeItTimesOutAfterItsTime)
@@ -105,7 +108,8 @@ TEST_F(WaitTest, WithoutALimitItWaitsForWhatTheClockBrings)
     runInFirstPass([&] {
         const std::uint64_t start = now();
         display.atMs(start + 5000, [&] { display.inputNow(key('L')); });
-        EXPECT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+        EXPECT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT),
+                  WAIT_OBJECT_0);
         EXPECT_EQ(now(), start + 5000);
     });
 }

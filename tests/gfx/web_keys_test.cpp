@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "gfx/sdl/keys.h"
 #include "gfx/framework/types.h"
+#include "gfx/sdl/keys.h"
 #include "gfx/web/keys.h"
 
 namespace {
@@ -95,7 +95,8 @@ TEST(WebKeys, EachKeyIsWhatTheDesktopMakesOfIt)
             ASSERT_TRUE(desktop) << k.code;
             const gfx::InputEvent page = gfx::web::keyEvent(down, k.key, k.code, repeat, k.alt);
             EXPECT_EQ(page.vk, desktop->vk) << k.key << " " << k.code;
-            EXPECT_EQ(page.kind, desktop->kind) << k.key << " " << k.code << (down ? " down" : " up");
+            EXPECT_EQ(page.kind, desktop->kind)
+                << k.key << " " << k.code << (down ? " down" : " up");
             EXPECT_EQ(page.repeat, desktop->repeat) << k.code;
             EXPECT_EQ(page.alt, desktop->alt) << k.code;
         }

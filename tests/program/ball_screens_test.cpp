@@ -17,7 +17,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 200);
 
 const COLORREF kTenColours[10] = {
-    RGB(0, 0, 255),    RGB(255, 0, 0),    RGB(255, 255, 0), RGB(50, 205, 50),  RGB(255, 0, 255),
+    RGB(0, 0, 255),    RGB(255, 0, 0),    RGB(255, 255, 0), RGB(50, 205, 50), RGB(255, 0, 255),
     RGB(244, 164, 96), RGB(255, 20, 147), RGB(0, 255, 255), RGB(0, 191, 255), RGB(255, 239, 213),
 };
 
@@ -45,8 +45,8 @@ int topCircle(const std::vector<Circle>& circles, int px, int py, int below = -1
 }
 
 struct CircleCheck {
-    int wrong = 0;     // pixels that break the picture
-    int covered = 0;   // fill pixels of a circle over the fill of an earlier one
+    int wrong = 0;    // pixels that break the picture
+    int covered = 0;  // fill pixels of a circle over the fill of an earlier one
 };
 
 // Checks the whole screen against the circles drawn in order on `background`: away from every
@@ -83,8 +83,8 @@ CircleCheck checkCircles(const ProgramRun& run, const std::vector<Circle>& circl
     for (int k = 0; k < static_cast<int>(circles.size()); ++k) {
         const Circle& c = circles[k];
         const int rim[][2] = {
-            {c.x, c.y + 50},  {c.x + 2, c.y + 50},  {c.x + 99, c.y + 50}, {c.x + 97, c.y + 50},
-            {c.x + 50, c.y},  {c.x + 50, c.y + 2},  {c.x + 50, c.y + 99}, {c.x + 50, c.y + 97},
+            {c.x, c.y + 50}, {c.x + 2, c.y + 50}, {c.x + 99, c.y + 50}, {c.x + 97, c.y + 50},
+            {c.x + 50, c.y}, {c.x + 50, c.y + 2}, {c.x + 50, c.y + 99}, {c.x + 50, c.y + 97},
         };
         for (const auto& p : rim) {
             bool hidden = false;
@@ -106,17 +106,22 @@ int pixelsOtherThan(const ProgramRun& run, COLORREF colour)
     return n;
 }
 
-void paintScreen(ProgramRun& run, COLORREF colour) { run.display.screen().fill(gfx::toPixel(colour)); }
+void paintScreen(ProgramRun& run, COLORREF colour)
+{
+    run.display.screen().fill(gfx::toPixel(colour));
+}
 
 std::vector<Circle> twoBalls(const CScreenWnd& w)
 {
-    return {{w.m_balls[0].m_x, w.m_balls[0].m_y, kRed}, {w.m_balls[1].m_x, w.m_balls[1].m_y, kBlue}};
+    return {{w.m_balls[0].m_x, w.m_balls[0].m_y, kRed},
+            {w.m_balls[1].m_x, w.m_balls[1].m_y, kBlue}};
 }
 
 std::vector<Circle> tenBalls(const CScreenWnd& w)
 {
     std::vector<Circle> circles;
-    for (int k = 0; k < 10; ++k) circles.push_back({w.m_balls[k + 2].m_x, w.m_balls[k + 2].m_y, kTenColours[k]});
+    for (int k = 0; k < 10; ++k)
+        circles.push_back({w.m_balls[k + 2].m_x, w.m_balls[k + 2].m_y, kTenColours[k]});
     return circles;
 }
 

@@ -86,23 +86,41 @@ TEST(Ball, StepBouncesOffTheFourWalls)
 
 struct ContactCase {
     const char* what;
-    BallState a, b;            // balls 0 and 1 before MoveBalls(2)
+    BallState a, b;  // balls 0 and 1 before MoveBalls(2)
     BallState aAfter, bAfter;
 };
 
 const ContactCase kContactCases[] = {
     {"centres 90 apart on a level turn horizontally only",
-     {100, 100, 1, 1}, {190, 100, -1, 1}, {99, 101, -1, 1}, {191, 101, 1, 1}},
+     {100, 100, 1, 1},
+     {190, 100, -1, 1},
+     {99, 101, -1, 1},
+     {191, 101, 1, 1}},
     {"centres exactly 100 apart do not touch",
-     {150, 150, 1, 1}, {250, 150, -1, 1}, {151, 151, 1, 1}, {249, 151, -1, 1}},
+     {150, 150, 1, 1},
+     {250, 150, -1, 1},
+     {151, 151, 1, 1},
+     {249, 151, -1, 1}},
     {"60 and 79 apart (99.2) touch and turn on both axes",
-     {100, 100, 1, 1}, {160, 179, -1, -1}, {99, 99, -1, -1}, {161, 180, 1, 1}},
+     {100, 100, 1, 1},
+     {160, 179, -1, -1},
+     {99, 99, -1, -1},
+     {161, 180, 1, 1}},
     {"51 and 86 apart (99.98) touch: the distance is truncated",
-     {100, 100, 1, 1}, {151, 186, 0, 0}, {99, 99, -1, -1}, {151, 186, 0, 0}},
+     {100, 100, 1, 1},
+     {151, 186, 0, 0},
+     {99, 99, -1, -1},
+     {151, 186, 0, 0}},
     {"overlapping balls moving apart keep going apart",
-     {100, 100, -1, -1}, {160, 179, 1, 1}, {99, 99, -1, -1}, {161, 180, 1, 1}},
+     {100, 100, -1, -1},
+     {160, 179, 1, 1},
+     {99, 99, -1, -1},
+     {161, 180, 1, 1}},
     {"a wall turns the velocity the contact left",
-     {1, 100, 3, 3}, {91, 100, 0, 0}, {0, 103, 3, 3}, {91, 100, 0, 0}},
+     {1, 100, 3, 3},
+     {91, 100, 0, 0},
+     {0, 103, 3, 3},
+     {91, 100, 0, 0}},
 };
 
 TEST(BallSet, TouchingBallsStopHeadingForEachOther)
@@ -178,9 +196,9 @@ TEST(BallSet, APassCoversOnlyTheFirstCountBalls)
 TEST(BallSet, TheWindowPlacesTheTwelveBalls)
 {
     const BallState expected[12] = {
-        {100, 150, 1, 1}, {470, 400, 1, 1}, {50, 55, 3, 3},   {150, 65, 3, 3},
-        {550, 85, 3, 3},  {650, 155, 3, 3}, {70, 355, 3, 3},  {100, 255, 3, 3},
-        {250, 155, 3, 3}, {450, 355, 3, 3}, {600, 38, 3, 3},  {180, 255, 3, 3},
+        {100, 150, 1, 1}, {470, 400, 1, 1}, {50, 55, 3, 3},  {150, 65, 3, 3},
+        {550, 85, 3, 3},  {650, 155, 3, 3}, {70, 355, 3, 3}, {100, 255, 3, 3},
+        {250, 155, 3, 3}, {450, 355, 3, 3}, {600, 38, 3, 3}, {180, 255, 3, 3},
     };
     withWindow([&](CScreenWnd& w) {
         for (int i = 0; i < 12; ++i) {

@@ -79,7 +79,8 @@ TEST(Bubbles, FirstCallPlacesEveryBubbleFromFiveDrawsThenLaterCallsDrawNone)
 }
 
 // Every pass: each bubble either falls 2 or, on a wrap, rises 598; each stays where one of its
-// circles shows; no brush survives the step. The run covers the first round and one whole round after it.
+// circles shows; no brush survives the step. The run covers the first round and one whole round
+// after it.
 TEST(Bubbles, LongRunFallsWrapsEvery300CallsAndNeverLeavesTheVisibleBand)
 {
     ProgramRun run;
@@ -97,7 +98,8 @@ TEST(Bubbles, LongRunFallsWrapsEvery300CallsAndNeverLeavesTheVisibleBand)
                 if (wrapped) wraps.push_back(n);
                 for (int i = 0; i < g_nBubbles; ++i) {
                     if (pt[i].y < -10 || pt[i].y > 1199) ++outside;
-                    if (n > 1 && (pt[i].x != before[i].x || pt[i].y != before[i].y + (wrapped ? -598 : 2))) {
+                    if (n > 1 &&
+                        (pt[i].x != before[i].x || pt[i].y != before[i].y + (wrapped ? -598 : 2))) {
                         ++wrongMove;
                     }
                     before[i] = pt[i];

@@ -18,9 +18,10 @@ struct Rgb {
 ::testing::AssertionResult SameRgb(COLORREF got, Rgb want)
 {
     if (got == RGB(want.r, want.g, want.b)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got RGB(" << int(GetRValue(got)) << ", " << int(GetGValue(got))
-                                         << ", " << int(GetBValue(got)) << "), want RGB(" << want.r << ", "
-                                         << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure()
+           << "got RGB(" << int(GetRValue(got)) << ", " << int(GetGValue(got)) << ", "
+           << int(GetBValue(got)) << "), want RGB(" << want.r << ", " << want.g << ", " << want.b
+           << ")";
 }
 
 TEST(HslColor, LightnessSaturationHueFromBlackGiveTheseChannels)
@@ -30,9 +31,10 @@ TEST(HslColor, LightnessSaturationHueFromBlackGiveTheseChannels)
         Rgb rgb;
     };
     const std::vector<Case> cases = {
-        {0.0f, {255, 0, 0}},     {30.0f, {255, 127, 0}},  {60.0f, {255, 255, 0}}, {120.0f, {0, 255, 0}},
-        {180.0f, {0, 255, 255}}, {240.0f, {0, 0, 255}},   {300.0f, {255, 0, 255}}, {360.0f, {255, 0, 0}},
-        {360.1f, {255, 0, 0}},   {1.1f, {255, 4, 0}},     {59.9f, {255, 254, 0}},
+        {0.0f, {255, 0, 0}},     {30.0f, {255, 127, 0}},  {60.0f, {255, 255, 0}},
+        {120.0f, {0, 255, 0}},   {180.0f, {0, 255, 255}}, {240.0f, {0, 0, 255}},
+        {300.0f, {255, 0, 255}}, {360.0f, {255, 0, 0}},   {360.1f, {255, 0, 0}},
+        {1.1f, {255, 4, 0}},     {59.9f, {255, 254, 0}},
     };
     for (const Case& c : cases) {
         CHslColor colour;
@@ -54,12 +56,18 @@ TEST(HslColor, RgbConvertsToTheseExactComponents)
         std::optional<float> lightness;
     };
     const std::vector<Case> cases = {
-        {{255, 0, 0}, 360.0f, 1.0f, 0.5f},        {{0, 255, 0}, 120.0f, 1.0f, 0.5f},
-        {{0, 0, 255}, 240.0f, 1.0f, 0.5f},        {{255, 255, 0}, 60.0f, 1.0f, 0.5f},
-        {{0, 255, 255}, 180.0f, 1.0f, 0.5f},      {{255, 0, 255}, 300.0f, 1.0f, 0.5f},
-        {{0, 0, 0}, 0.0f, 0.0f, 0.0f},            {{255, 255, 255}, 0.0f, 0.0f, 1.0f},
-        {{128, 128, 128}, 0.0f, 0.0f, 0.50196081f}, {{200, 100, 50}, 20.0f, 0.6f, 0.4901961f},
-        {{200, 50, 50}, 360.0f, 0.6f, 0.4901961f}, {{10, 20, 30}, 210.0f, 0.5f, std::nullopt},
+        {{255, 0, 0}, 360.0f, 1.0f, 0.5f},
+        {{0, 255, 0}, 120.0f, 1.0f, 0.5f},
+        {{0, 0, 255}, 240.0f, 1.0f, 0.5f},
+        {{255, 255, 0}, 60.0f, 1.0f, 0.5f},
+        {{0, 255, 255}, 180.0f, 1.0f, 0.5f},
+        {{255, 0, 255}, 300.0f, 1.0f, 0.5f},
+        {{0, 0, 0}, 0.0f, 0.0f, 0.0f},
+        {{255, 255, 255}, 0.0f, 0.0f, 1.0f},
+        {{128, 128, 128}, 0.0f, 0.0f, 0.50196081f},
+        {{200, 100, 50}, 20.0f, 0.6f, 0.4901961f},
+        {{200, 50, 50}, 360.0f, 0.6f, 0.4901961f},
+        {{10, 20, 30}, 210.0f, 0.5f, std::nullopt},
         {{255, 128, 0}, 30.117645f, 1.0f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -69,7 +77,8 @@ TEST(HslColor, RgbConvertsToTheseExactComponents)
         EXPECT_EQ(colour.m_hue, c.hue) << c.rgb.r << "," << c.rgb.g << "," << c.rgb.b;
         EXPECT_EQ(colour.m_saturation, c.saturation) << c.rgb.r << "," << c.rgb.g << "," << c.rgb.b;
         if (c.lightness) {
-            EXPECT_EQ(colour.m_lightness, *c.lightness) << c.rgb.r << "," << c.rgb.g << "," << c.rgb.b;
+            EXPECT_EQ(colour.m_lightness, *c.lightness)
+                << c.rgb.r << "," << c.rgb.g << "," << c.rgb.b;
         }
         // Converting the HSL form leaves the RGB form as it was.
         EXPECT_TRUE(colour.m_bHslValid && colour.m_bRgbValid);
@@ -83,8 +92,9 @@ TEST(HslColor, RoundTripsThroughHslComeBackOrLoseOneUnit)
         Rgb in, out;
     };
     const std::vector<Case> cases = {
-        {{128, 128, 128}, {128, 128, 128}}, {{200, 100, 50}, {200, 100, 50}}, {{255, 0, 0}, {255, 0, 0}},
-        {{0, 255, 255}, {0, 255, 255}},     {{255, 128, 0}, {255, 127, 0}},   {{0, 0, 0}, {0, 0, 0}},
+        {{128, 128, 128}, {128, 128, 128}}, {{200, 100, 50}, {200, 100, 50}},
+        {{255, 0, 0}, {255, 0, 0}},         {{0, 255, 255}, {0, 255, 255}},
+        {{255, 128, 0}, {255, 127, 0}},     {{0, 0, 0}, {0, 0, 0}},
         {{255, 255, 255}, {255, 255, 255}},
     };
     for (const Case& c : cases) {
@@ -93,7 +103,8 @@ TEST(HslColor, RoundTripsThroughHslComeBackOrLoseOneUnit)
         colour.SetHue(colour.m_hue);  // makes the RGB form stale without changing the colour
         ASSERT_FALSE(colour.m_bRgbValid);
         const COLORREF back = colour.GetColor();
-        EXPECT_TRUE(SameRgb(back & 0x00FFFFFFu, c.out)) << "from " << c.in.r << "," << c.in.g << "," << c.in.b;
+        EXPECT_TRUE(SameRgb(back & 0x00FFFFFFu, c.out))
+            << "from " << c.in.r << "," << c.in.g << "," << c.in.b;
         EXPECT_EQ(back >> 24, 0xABu) << "byte 3 is kept";
     }
 }
@@ -162,18 +173,18 @@ TEST(HslColor, HueToChannelWrapsOnceAndHasFourRanges)
         int channel;
     };
     const std::vector<Case> cases = {
-        {0.0f, 1.0f, 0.0f, 0},           // 0 is not wrapped
-        {0.0f, 1.0f, 30.0f, 127},        // rising
-        {0.0f, 1.0f, 60.0f, 255},        // flat at m2 from 60
+        {0.0f, 1.0f, 0.0f, 0},     // 0 is not wrapped
+        {0.0f, 1.0f, 30.0f, 127},  // rising
+        {0.0f, 1.0f, 60.0f, 255},  // flat at m2 from 60
         {0.0f, 1.0f, 179.9f, 255},
-        {0.0f, 1.0f, 180.0f, 255},       // falling from 180: 60 * K60 is a hair over 1
+        {0.0f, 1.0f, 180.0f, 255},  // falling from 180: 60 * K60 is a hair over 1
         {0.0f, 1.0f, 210.0f, 127},
-        {0.0f, 1.0f, 240.0f, 0},         // m1 from 240
-        {0.2f, 1.0f, 360.0f, 51},        // 360 is not wrapped: m1
-        {0.0f, 1.0f, 390.0f, 127},       // once down by 360
-        {0.0f, 1.0f, 800.0f, 0},         // only once: 440 stays in the m1 range
-        {0.0f, 1.0f, -330.0f, 127},      // once up by 360
-        {0.0f, 1.0f, -400.0f, 256 - 170}, // -40 after one wrap: -170 truncated
+        {0.0f, 1.0f, 240.0f, 0},           // m1 from 240
+        {0.2f, 1.0f, 360.0f, 51},          // 360 is not wrapped: m1
+        {0.0f, 1.0f, 390.0f, 127},         // once down by 360
+        {0.0f, 1.0f, 800.0f, 0},           // only once: 440 stays in the m1 range
+        {0.0f, 1.0f, -330.0f, 127},        // once up by 360
+        {0.0f, 1.0f, -400.0f, 256 - 170},  // -40 after one wrap: -170 truncated
         {0.0f, 2.0f, 120.0f, 510 - 256},
         {0.0f, 1.0f, std::numeric_limits<float>::quiet_NaN(), 0},
         {0.0f, std::numeric_limits<float>::infinity(), 100.0f, 0},

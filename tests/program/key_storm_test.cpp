@@ -10,7 +10,8 @@ TEST(KeyStorm, TenThousandKeysAtOnceAreAllHandledBeforeTheNextPass)
 {
     ProgramRun run;
     run.onGreeting(0, [&](std::uint64_t at) {
-        for (int i = 0; i < 10000; ++i) run.display.inputNow(ProgramRun::key('A' + i % 26, i % 3 == 0));
+        for (int i = 0; i < 10000; ++i)
+            run.display.inputNow(ProgramRun::key('A' + i % 26, i % 3 == 0));
         run.display.afterPass(at + 1, [&] {
             EXPECT_EQ(ProgramRun::wnd()->m_nScreen, 0);
             EXPECT_TRUE(ProgramRun::wnd()->m_bCleared);

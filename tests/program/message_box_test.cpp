@@ -47,7 +47,9 @@ gfx::Rect faceBounds(const gfx::Surface& s)
     gfx::Rect r{s.width(), s.height(), 0, 0};
     for (int y = 0; y < s.height(); ++y)
         for (int x = 0; x < s.width(); ++x)
-            if (s.at(x, y) == kFace) r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+            if (s.at(x, y) == kFace)
+                r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                     std::max(r.bottom, y + 1)};
     return r;
 }
 
@@ -73,24 +75,29 @@ TEST(ProgramBoxes, TheGreetingShowsOverTheBlueScreenAndLeavesItAsItWas)
     EXPECT_GT(box.width(), 500);
     EXPECT_LT(box.height(), 200);
     // The box is the layer the platform draws for the greeting, exactly.
-    const gfx::ModalBox expected({"Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the Velloran team\n"
-                                  "https://velloran.example/\n\nPress any key to change screen, ESC to exit       ",
-                                  "Velloran", gfx::BoxIcon::Information, gfx::BoxButtons::Ok},
-                                 {800, 600});
+    const gfx::ModalBox expected(
+        {"Velloran: eight screens of pixel trails, balls, bubbles, leaves and colour, by the "
+         "Velloran team\n"
+         "https://velloran.example/\n\nPress any key to change screen, ESC to exit       ",
+         "Velloran", gfx::BoxIcon::Information, gfx::BoxButtons::Ok},
+        {800, 600});
     EXPECT_EQ(expected.layout().lines.size(), 4u);
     const gfx::Rect frame = expected.bounds();
     EXPECT_EQ(frame.left, box.left);
     EXPECT_EQ(frame.top, box.top);
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
-            ASSERT_EQ(s.seen.at(frame.left + x, frame.top + y), expected.layer().at(x, y)) << x << ", " << y;
+            ASSERT_EQ(s.seen.at(frame.left + x, frame.top + y), expected.layer().at(x, y))
+                << x << ", " << y;
     // Around it the screen as the program drew it; under it the program's blue, untouched,
     // then and after the box has gone.
     EXPECT_EQ(differing(s.seen, s.screen, frame, false), 0);
     for (int y = frame.top; y < frame.bottom; ++y)
-        for (int x = frame.left; x < frame.right; ++x) ASSERT_EQ(s.screen.at(x, y), kBlue) << x << ", " << y;
+        for (int x = frame.left; x < frame.right; ++x)
+            ASSERT_EQ(s.screen.at(x, y), kBlue) << x << ", " << y;
     ASSERT_FALSE(s.after.empty());
-    EXPECT_EQ(differing(s.after, s.screen, frame, true) + differing(s.after, s.screen, frame, false), 0);
+    EXPECT_EQ(
+        differing(s.after, s.screen, frame, true) + differing(s.after, s.screen, frame, false), 0);
     EXPECT_TRUE(s.afterBoxSeenIsScreen);
 }
 
@@ -99,7 +106,9 @@ TEST(ProgramBoxes, TheErrorBoxShowsOnAScreenOfAnotherSize)
     const gfx::Size size{1024, 768};
     const Seen s = firstBox(size);
     ASSERT_FALSE(s.seen.empty());
-    const gfx::ModalBox expected({"Please choose 800 * 600 pixels!    ", "Wrong Resolution", gfx::BoxIcon::Error, gfx::BoxButtons::Ok}, size);
+    const gfx::ModalBox expected({"Please choose 800 * 600 pixels!    ", "Wrong Resolution",
+                                  gfx::BoxIcon::Error, gfx::BoxButtons::Ok},
+                                 size);
     const gfx::Rect frame = expected.bounds();
     EXPECT_EQ(faceBounds(s.seen).left, frame.left);
     EXPECT_GT(differing(s.seen, s.screen, frame, true), frame.width() * frame.height() / 2);

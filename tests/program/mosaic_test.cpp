@@ -94,10 +94,10 @@ TEST(Mosaic, PaintsTheGridInColoursDrawnBlueGreenRedAfterASecond)
         COLORREF want;
     };
     const Probe probes[] = {
-        {5, 0, RGB(0, 0, 0)},     {24, 19, RGB(0, 0, 0)},     {6, 1, colours[0]},
-        {23, 18, colours[0]},     {4, 0, kMarker},            {25, 0, kMarker},
-        {5, 20, kMarker},         {780, 575, RGB(0, 0, 0)},   {799, 594, RGB(0, 0, 0)},
-        {798, 593, colours[767]}, {779, 580, kMarker},        {790, 595, kMarker},
+        {5, 0, RGB(0, 0, 0)},     {24, 19, RGB(0, 0, 0)},   {6, 1, colours[0]},
+        {23, 18, colours[0]},     {4, 0, kMarker},          {25, 0, kMarker},
+        {5, 20, kMarker},         {780, 575, RGB(0, 0, 0)}, {799, 594, RGB(0, 0, 0)},
+        {798, 593, colours[767]}, {779, 580, kMarker},      {790, 595, kMarker},
         {0, 599, kMarker},
     };
     for (const Probe& p : probes) EXPECT_EQ(run.screenAt(p.x, p.y), p.want) << p.x << ", " << p.y;
@@ -161,9 +161,11 @@ TEST_P(MosaicKeyDuringACall, TakesEffectOnlyAfterTheCall)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MosaicKeyDuringACall, ::testing::Values(unsigned{' '}, unsigned{VK_ESCAPE}),
+INSTANTIATE_TEST_SUITE_P(Keys, MosaicKeyDuringACall,
+                         ::testing::Values(unsigned{' '}, unsigned{VK_ESCAPE}),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return info.param == VK_ESCAPE ? std::string("Esc") : std::string("Space");
+                             return info.param == VK_ESCAPE ? std::string("Esc")
+                                                            : std::string("Space");
                          });
 
 }  // namespace

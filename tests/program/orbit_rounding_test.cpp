@@ -29,7 +29,8 @@ struct Unit {
 
 // Screen 1's table is built from this angle; screen 0 takes the counter as radians.
 const Unit kUnits[] = {
-    {"half-degrees", [](int i) { return static_cast<double>(i) * (2 * g_dPi) * (1.0 / 720); }, true},
+    {"half-degrees", [](int i) { return static_cast<double>(i) * (2 * g_dPi) * (1.0 / 720); },
+     true},
     {"radians", [](int i) { return static_cast<double>(i); }, false},
 };
 

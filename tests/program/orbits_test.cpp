@@ -96,6 +96,7 @@ void expectCalls(int screen, const Palette (&palette)[3], const std::vector<Call
 // colour of moon 4, which is off the screen on the phase-changing calls.
 TEST(OrbitsRadian, CallsSetTheirNineMoonsInTheColoursOfTheirPhase)
 {
+    // clang-format off
     expectCalls(0, kRadianPalette, {
         {1, 0, {{{431, 179}, {431, 99}, {431, 19}, {431, -60}, {-26, -65}, {-28, -63}, {-28, -63}, {-28, -63}, {-28, -63}}}},
         // The top satellites' moons come out at y -0.x and truncate onto row 0; moons 2 and 4
@@ -110,12 +111,14 @@ TEST(OrbitsRadian, CallsSetTheirNineMoonsInTheColoursOfTheirPhase)
         {45360, 2, {{{315, 315}, {247, 357}, {179, 400}, {112, 443}, {374, 287}, {16, 29}, {736, 29}, {16, 549}, {736, 549}}}},
         {66960, 0, {{{400, 162}, {400, 82}, {400, 2}, {400, -78}, {400, 242}, {40, -13}, {760, -13}, {40, 507}, {760, 507}}}},
     });
+    // clang-format on
 }
 
 // Screen 1's positions repeat every 44,640 calls: orbits 2 and 4 take two turns of orbit 1
 // for one of their own.
 TEST(OrbitsTable, CallsSetTheirNineMoonsInTheColoursOfTheirPhase)
 {
+    // clang-format off
     expectCalls(1, kTablePalette, {
         {1, 0, {{{400, 162}, {400, 82}, {400, 2}, {400, -77}, {-49, -77}, {-49, -74}, {-49, -74}, {-49, -74}, {-49, -74}}}},
         // The satellites are placed: the top two moons fall above the screen.
@@ -136,6 +139,7 @@ TEST(OrbitsTable, CallsSetTheirNineMoonsInTheColoursOfTheirPhase)
         {59040, 2, {{{321, 323}, {541, 151}, {195, 422}, {667, 52}, {376, 290}, {17, 32}, {737, 32}, {17, 552}, {737, 552}}}},
         {66960, 0, {{{400, 162}, {400, 442}, {400, 2}, {400, 602}, {400, 242}, {40, -13}, {760, -13}, {40, 507}, {760, 507}}}},
     });
+    // clang-format on
 }
 
 // 719 calls of screen 0, then screen 1 for five calls, back to screen 0 for one and to screen 1
@@ -157,8 +161,11 @@ TEST(OrbitsRadian, TheRadianTableHoldsWhatSinAndCosReturn)
             const double c = std::cos(angle);
             const double fromTableS = wnd.SinOfRadians(i);
             const double fromTableC = wnd.CosOfRadians(i);
-            const bool same = std::memcmp(&s, &fromTableS, sizeof s) == 0 && std::memcmp(&c, &fromTableC, sizeof c) == 0;
-            if (!same) ADD_FAILURE() << "entry " << i << ": " << fromTableS << ", " << fromTableC << " for " << s << ", " << c;
+            const bool same = std::memcmp(&s, &fromTableS, sizeof s) == 0 &&
+                              std::memcmp(&c, &fromTableC, sizeof c) == 0;
+            if (!same)
+                ADD_FAILURE() << "entry " << i << ": " << fromTableS << ", " << fromTableC
+                              << " for " << s << ", " << c;
             differ += same ? 0 : 1;
         }
         run.display.inputNow(ProgramRun::key(VK_ESCAPE));
@@ -169,9 +176,11 @@ TEST(OrbitsRadian, TheRadianTableHoldsWhatSinAndCosReturn)
 
 TEST(Orbits, EachScreenKeepsItsOwnCountersAcrossSwitches)
 {
+    // clang-format off
     const Call radian720 = {720, 0, {{{315, 315}, {247, 357}, {179, 400}, {112, 443}, {374, 287}, {16, 29}, {736, 29}, {16, 549}, {736, 549}}}};
     const Call table1 = {1, 0, {{{400, 162}, {400, 82}, {400, 2}, {400, -77}, {-49, -77}, {-49, -74}, {-49, -74}, {-49, -74}, {-49, -74}}}};
     const Call table6 = {6, 0, {{{401, 162}, {401, 82}, {401, 2}, {401, -77}, {401, 242}, {41, -12}, {761, -12}, {41, 507}, {761, 507}}}};
+    // clang-format on
 
     ProgramRun run;
     std::vector<std::pair<int, Pixels>> seen;  // screen, whole screen after the pass
@@ -183,7 +192,10 @@ TEST(Orbits, EachScreenKeepsItsOwnCountersAcrossSwitches)
         run.display.afterPass(at + 719, [&] { keys(1); });
         run.display.afterPass(at + 720, look);
         run.display.afterPass(at + 724, [&] { keys(7); });  // 2, 3, ..., 7, 0: no pass between
-        run.display.afterPass(at + 725, [&] { look(); keys(1); });
+        run.display.afterPass(at + 725, [&] {
+            look();
+            keys(1);
+        });
         run.display.afterPass(at + 726, [&] {
             look();
             run.display.inputNow(ProgramRun::key(VK_ESCAPE));

@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PaceCase{0, {"--paced"}, 2000}, PaceCase{1, {"--paced"}, 2000},
         // 250 ball steps a second: the balls move once in 51 passes.
-        PaceCase{2, {"--paced"}, 12750}, PaceCase{4, {"--paced"}, 30},
-        PaceCase{6, {"--paced"}, 80},
+        PaceCase{2, {"--paced"}, 12750}, PaceCase{4, {"--paced"}, 30}, PaceCase{6, {"--paced"}, 80},
         // --speed multiplies, and implies --paced.
         PaceCase{4, {"--speed=2"}, 60}, PaceCase{4, {"--speed", "0.1"}, 3},
         PaceCase{6, {"--paced", "--speed=0.5"}, 40}, PaceCase{2, {"--speed=0.1"}, 1275},
@@ -170,7 +169,8 @@ std::vector<std::uint32_t> screenInChild(int screen, std::uint64_t passes,
                                          const std::vector<std::string>& args)
 {
     constexpr std::size_t kPixels = 800 * 600;
-    void* shared = ::mmap(nullptr, kPixels * 4, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        ::mmap(nullptr, kPixels * 4, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) return {};
     const pid_t child = ::fork();
     if (child == 0) {
@@ -209,7 +209,8 @@ TEST(PacePictures, APacedPassDrawsWhatAnUnpacedOneDraws)
     };
     for (const Shot shot : {Shot{2, 51 * 20}, Shot{4, 90}, Shot{6, 160}}) {
         const std::vector<std::uint32_t> flat = screenInChild(shot.screen, shot.passes, {});
-        const std::vector<std::uint32_t> paced = screenInChild(shot.screen, shot.passes, {"--speed=3"});
+        const std::vector<std::uint32_t> paced =
+            screenInChild(shot.screen, shot.passes, {"--speed=3"});
         ASSERT_EQ(flat.size(), 800u * 600u) << shot.screen;
         ASSERT_EQ(paced.size(), flat.size()) << shot.screen;
         std::size_t differ = 0;

@@ -27,7 +27,8 @@ struct PictureRow {
     int height;
 };
 
-void PrintTo(const PictureRow& row, std::ostream* os) {
+void PrintTo(const PictureRow& row, std::ostream* os)
+{
     *os << "bitmap " << row.id << " " << row.width << "x" << row.height;
 }
 
@@ -53,13 +54,15 @@ constexpr int kPlantMax = 235;
 
 const std::string kResDir = VELLORAN_RES_DIR;
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
+std::vector<std::uint8_t> readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The file that the manifest embeds as bitmap `id`, if it lists one.
-std::optional<std::string> manifestBitmap(int id) {
+std::optional<std::string> manifestBitmap(int id)
+{
     std::ifstream in(kResDir + "/manifest.txt");
     std::string line;
     while (std::getline(in, line)) {
@@ -72,14 +75,17 @@ std::optional<std::string> manifestBitmap(int id) {
     return std::nullopt;
 }
 
-std::uint32_t u32(const std::vector<std::uint8_t>& d, std::size_t at) {
+std::uint32_t u32(const std::vector<std::uint8_t>& d, std::size_t at)
+{
     return std::uint32_t(d[at]) | std::uint32_t(d[at + 1]) << 8 | std::uint32_t(d[at + 2]) << 16 |
            std::uint32_t(d[at + 3]) << 24;
 }
-std::int32_t i32(const std::vector<std::uint8_t>& d, std::size_t at) {
+std::int32_t i32(const std::vector<std::uint8_t>& d, std::size_t at)
+{
     return static_cast<std::int32_t>(u32(d, at));
 }
-std::uint16_t u16(const std::vector<std::uint8_t>& d, std::size_t at) {
+std::uint16_t u16(const std::vector<std::uint8_t>& d, std::size_t at)
+{
     return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
 }
 
@@ -94,14 +100,16 @@ struct Picture {
     int width = 0, height = 0;
     std::array<Rgb, 256> palette{};
     std::vector<std::uint8_t> index;
-    Rgb at(int x, int y) const {  // y = 0 is the top row
+    Rgb at(int x, int y) const
+    {  // y = 0 is the top row
         return palette[index[std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)]];
     }
 };
 
 class PicturesTest : public ::testing::TestWithParam<PictureRow> {};
 
-TEST_P(PicturesTest, IsAnUncompressedBottomUp8BitBitmapOfItsSize) {
+TEST_P(PicturesTest, IsAnUncompressedBottomUp8BitBitmapOfItsSize)
+{
     const PictureRow row = GetParam();
     const auto file = manifestBitmap(row.id);
     ASSERT_TRUE(file) << "manifest lists no bitmap " << row.id;
@@ -125,7 +133,8 @@ TEST_P(PicturesTest, IsAnUncompressedBottomUp8BitBitmapOfItsSize) {
     EXPECT_GE(d.size(), offset + stride * std::size_t(row.height)) << "pixel rows cut short";
 }
 
-TEST_P(PicturesTest, WhiteSurroundsAPlantWithNoColourNearWhite) {
+TEST_P(PicturesTest, WhiteSurroundsAPlantWithNoColourNearWhite)
+{
     const PictureRow row = GetParam();
     const auto file = manifestBitmap(row.id);
     ASSERT_TRUE(file);
@@ -165,8 +174,7 @@ TEST_P(PicturesTest, WhiteSurroundsAPlantWithNoColourNearWhite) {
             ++plant;
             if (c.brightest() > kPlantMax && nearWhite++ == 0) {
                 std::ostringstream where;
-                where << '(' << x << ',' << y << ") = " << c.r << ',' << c.g << ','
-                      << c.b;
+                where << '(' << x << ',' << y << ") = " << c.r << ',' << c.g << ',' << c.b;
                 firstNearWhite = where.str();
             }
         }

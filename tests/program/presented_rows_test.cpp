@@ -17,7 +17,10 @@ struct ScreenRun {
     int passes;
 };
 
-void PrintTo(const ScreenRun& r, std::ostream* os) { *os << "screen " << r.screen << ", " << r.passes << " passes"; }
+void PrintTo(const ScreenRun& r, std::ostream* os)
+{
+    *os << "screen " << r.screen << ", " << r.passes << " passes";
+}
 
 class PresentedRows : public ::testing::TestWithParam<ScreenRun> {};
 
@@ -41,8 +44,8 @@ TEST_P(PresentedRows, EveryChangedRowReachesThePresentedFrame)
             run.display.afterPass(at + static_cast<std::uint64_t>(k), [&run, &checked, k, c] {
                 run.display.present();
                 const int row = firstDifferentRow(run.display.presented(), run.display.screen());
-                EXPECT_EQ(row, -1) << "after pass " << k << " of screen " << c.screen
-                                   << ": row " << row << " changed but was not presented";
+                EXPECT_EQ(row, -1) << "after pass " << k << " of screen " << c.screen << ": row "
+                                   << row << " changed but was not presented";
                 ++checked;
                 if (k == c.passes || row != -1) run.display.inputNow(ProgramRun::key(VK_ESCAPE));
             });

@@ -54,7 +54,10 @@ public:
     int run() { return exitCode = AfxWinMain(); }
 
     // The program's command line for the next run (none by default).
-    static void arguments(std::vector<std::string> args) { gfx::setProgramArguments(std::move(args)); }
+    static void arguments(std::vector<std::string> args)
+    {
+        gfx::setProgramArguments(std::move(args));
+    }
 
     static gfx::InputEvent key(unsigned vk, bool repeat = false)
     {

@@ -48,7 +48,7 @@ TEST(Shell, NothingIsDrawnBeforeTheGreetingThenTheTimerPaintsBlueAndGreets)
         run.display.afterPass(box.afterPass + 1, [&] {
             EXPECT_FALSE(run.display.cursorShown());
             EXPECT_EQ(run.screenAt(0, 0), RGB(0, 0, 0));
-            EXPECT_EQ(run.screenAt(400, 300), RGB(0, 0, 0) );
+            EXPECT_EQ(run.screenAt(400, 300), RGB(0, 0, 0));
             EXPECT_EQ(run.screenAt(799, 599), RGB(0, 0, 0));
             CScreenWnd* w = ProgramRun::wnd();
             EXPECT_EQ(w->m_memDC.GetPixel(0, 0), RGB(0, 0, 0));
@@ -76,7 +76,8 @@ TEST(Shell, KeysStepThroughTheScreensAndEachAsksForOneClear)
                 run.display.inputNow(ProgramRun::key('A' + k % 3, k == 4));
             });
             // The next pass clears at once.
-            run.display.afterPass(at + 3 + 3 * k, [&] { cleared.push_back(ProgramRun::wnd()->m_bCleared); });
+            run.display.afterPass(at + 3 + 3 * k,
+                                  [&] { cleared.push_back(ProgramRun::wnd()->m_bCleared); });
         }
         run.display.afterPass(at + 40, [&] {
             screens.push_back(ProgramRun::wnd()->m_nScreen);

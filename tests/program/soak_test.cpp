@@ -3,8 +3,8 @@
 // stays within a small margin of what it was after the first lap.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "program_run.h"
 
@@ -54,9 +54,10 @@ TEST_P(Soak, NothingGrows)
             EXPECT_EQ(ProgramRun::wnd()->m_nScreen, c.screen);
             EXPECT_EQ(gfx::liveObjectCount(), objectsAfterFirstLap);
             EXPECT_LE(residentKb() - residentAfterFirstLap, kMarginKb);
-            std::printf("soak %s: %llu passes, live objects %zu -> %zu, resident %ld kB -> %ld kB\n",
-                        c.name, static_cast<unsigned long long>(c.passes), objectsAfterFirstLap,
-                        gfx::liveObjectCount(), residentAfterFirstLap, residentKb());
+            std::printf(
+                "soak %s: %llu passes, live objects %zu -> %zu, resident %ld kB -> %ld kB\n",
+                c.name, static_cast<unsigned long long>(c.passes), objectsAfterFirstLap,
+                gfx::liveObjectCount(), residentAfterFirstLap, residentKb());
             run.display.inputNow(ProgramRun::key(VK_ESCAPE));
         });
     });
@@ -68,18 +69,13 @@ TEST_P(Soak, NothingGrows)
 // Screens 0 and 1: all three colour phases and back (66,960 calls), orbits 2 and 4 of screen 1
 // through a whole turn; screen 2: 1,000 draws; screen 3: two sweeps up and down; screen 4: more
 // than five wraps of the bubbles; screen 6: 100,000 steps; screen 7: 200 grids.
-INSTANTIATE_TEST_SUITE_P(Screens, Soak,
-                         ::testing::Values(SoakCase{"orbits_radian", 0, 67000},
-                                           SoakCase{"orbits_table", 1, 67000},
-                                           SoakCase{"two_balls", 2, 51000},
-                                           SoakCase{"hue_sweep", 3, 16000},
-                                           SoakCase{"bubbles", 4, 2000},
-                                           SoakCase{"sprites", 5, 10000},
-                                           SoakCase{"ten_balls", 6, 100000},
-                                           SoakCase{"mosaic", 7, 200}),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Soak,
+    ::testing::Values(SoakCase{"orbits_radian", 0, 67000}, SoakCase{"orbits_table", 1, 67000},
+                      SoakCase{"two_balls", 2, 51000}, SoakCase{"hue_sweep", 3, 16000},
+                      SoakCase{"bubbles", 4, 2000}, SoakCase{"sprites", 5, 10000},
+                      SoakCase{"ten_balls", 6, 100000}, SoakCase{"mosaic", 7, 200}),
+    [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
 
 TEST(SoakTour, AllEightScreensSeveralTimesRound)
 {

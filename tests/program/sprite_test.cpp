@@ -56,7 +56,9 @@ std::vector<COLORREF> targetFill(int kind)
         case 0: t[static_cast<std::size_t>(i)] = kWhite; break;
         case 1: t[static_cast<std::size_t>(i)] = kBlack; break;
         case 2: t[static_cast<std::size_t>(i)] = (i % 2) ? kGreen : kViolet; break;
-        default: t[static_cast<std::size_t>(i)] = RGB(i * 7 % 256, i * 13 % 256, i * 29 % 256); break;
+        default:
+            t[static_cast<std::size_t>(i)] = RGB(i * 7 % 256, i * 13 % 256, i * 29 % 256);
+            break;
         }
     }
     return t;
@@ -88,8 +90,8 @@ TEST(Sprite, KeyedPixelsKeepTheTargetAndAllOthersAreCopiedExactlyClippedToTheTar
         int x, y;
     };
     // Inside, at the corners, cut at each edge, negative, and wholly outside.
-    const Place places[] = {{3, 4}, {0, 0}, {8, 9}, {-2, -1}, {-3, 5}, {10, 10}, {5, -2},
-                            {11, 0}, {-4, 2}, {12, 12}, {0, -3}};
+    const Place places[] = {{3, 4},  {0, 0},  {8, 9},  {-2, -1}, {-3, 5}, {10, 10},
+                            {5, -2}, {11, 0}, {-4, 2}, {12, 12}, {0, -3}};
     const COLORREF keys[] = {kWhite, kGreen, kBlack};
     const std::vector<COLORREF> pic = picturePixels();
 
@@ -108,7 +110,8 @@ TEST(Sprite, KeyedPixelsKeepTheTargetAndAllOthersAreCopiedExactlyClippedToTheTar
                         const int tx = at.x + px;
                         const int ty = at.y + py;
                         const COLORREF p = kPicture[py][px];
-                        if (tx < 0 || ty < 0 || tx >= kTargetSize || ty >= kTargetSize || p == key) continue;
+                        if (tx < 0 || ty < 0 || tx >= kTargetSize || ty >= kTargetSize || p == key)
+                            continue;
                         expected[static_cast<std::size_t>(ty * kTargetSize + tx)] = p;
                     }
                 }
@@ -274,7 +277,8 @@ struct BackBuffer {
         old = dc.SelectObject(&bitmap);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                dc.SetPixel(x, y, (x + y) % 7 == 0 ? kWhite : RGB(x * 5 % 256, y * 3 % 256, (x ^ y) % 256));
+                dc.SetPixel(
+                    x, y, (x + y) % 7 == 0 ? kWhite : RGB(x * 5 % 256, y * 3 % 256, (x ^ y) % 256));
     }
     ~BackBuffer() { dc.SelectObject(old); }
 };
@@ -282,8 +286,8 @@ struct BackBuffer {
 TEST(Sprite, TheDrawThroughTheMaskEqualsTheFourBlitsOnEveryPictureAndClippedPlace)
 {
     // Inside, across each edge and corner (down to -30, as the screen draws them), and off.
-    const POINT places[] = {{40, 30}, {-30, -30}, {-30, 100}, {100, -30}, {250, 200},
-                            {260, 60}, {20, 180}, {-200, 50}, {310, 10}};
+    const POINT places[] = {{40, 30},  {-30, -30}, {-30, 100}, {100, -30}, {250, 200},
+                            {260, 60}, {20, 180},  {-200, 50}, {310, 10}};
     for (int k = 0; k < 13; ++k) {
         CSprite sprite;
         ASSERT_TRUE(sprite.LoadBitmap(static_cast<UINT>(109 + k)));
@@ -296,9 +300,11 @@ TEST(Sprite, TheDrawThroughTheMaskEqualsTheFourBlitsOnEveryPictureAndClippedPlac
             POINT first{-1, -1};
             for (int y = 0; y < BackBuffer::kH; ++y)
                 for (int x = 0; x < BackBuffer::kW; ++x)
-                    if (drawn.dc.GetPixel(x, y) != expected.dc.GetPixel(x, y) && differ++ == 0) first = {x, y};
+                    if (drawn.dc.GetPixel(x, y) != expected.dc.GetPixel(x, y) && differ++ == 0)
+                        first = {x, y};
             EXPECT_EQ(differ, 0) << "picture " << 109 + k << " at (" << at.x << ", " << at.y
-                                 << "): first differing pixel (" << first.x << ", " << first.y << ")";
+                                 << "): first differing pixel (" << first.x << ", " << first.y
+                                 << ")";
         }
     }
 }

@@ -127,9 +127,8 @@ void checkSteps(unsigned seed, const std::vector<int>& steps)
                 checked.push_back(step);
             });
         }
-        run.display.afterPass(at + static_cast<std::uint64_t>(steps.back()), [&] {
-            run.display.inputNow(ProgramRun::key(VK_ESCAPE));
-        });
+        run.display.afterPass(at + static_cast<std::uint64_t>(steps.back()),
+                              [&] { run.display.inputNow(ProgramRun::key(VK_ESCAPE)); });
     });
     (void)run.run();
     EXPECT_EQ(checked, steps);

@@ -82,7 +82,13 @@ void oneScreen(const Options& o, const Timing& t, OutputFile& out, Outcome& resu
     Progress progress(t.count, "frames");
     std::size_t taken = 0;
     const int status = runPaced(
-        {o.screen, o.speed, o.seed, gfx::kShowScreen, t.count, [t](std::size_t i) { return t.momentMs(i); }, {}},
+        {o.screen,
+         o.speed,
+         o.seed,
+         gfx::kShowScreen,
+         t.count,
+         [t](std::size_t i) { return t.momentMs(i); },
+         {}},
         [&](std::size_t i, const gfx::Surface& screen) {
             shrinker.shrink(screen, frame, 0, 0);
             if (!gif.add(frame, t.delayCs(i), why)) {
@@ -111,16 +117,24 @@ void sheet(const Options& o, const Timing& t, OutputFile& out, Outcome& result)
         gfx::Surface cell(cellSize.width, cellSize.height, gfx::PixelFormat::Xrgb32);
         std::size_t taken = 0;
         bool sendFailed = false;  // the sheet has failed already, and said why
-        const int status = runPaced({i, o.speed, o.seed, gfx::kShowScreen, t.count, [t](std::size_t k) { return t.momentMs(k); }, {}},
-                                    [&](std::size_t, const gfx::Surface& screen) {
-                                        shrinker.shrink(screen, cell, 0, 0);
-                                        sendFailed = !emit(cell);
-                                        return !sendFailed;
-                                    },
-                                    taken);
+        const int status = runPaced(
+            {i,
+             o.speed,
+             o.seed,
+             gfx::kShowScreen,
+             t.count,
+             [t](std::size_t k) { return t.momentMs(k); },
+             {}},
+            [&](std::size_t, const gfx::Surface& screen) {
+                shrinker.shrink(screen, cell, 0, 0);
+                sendFailed = !emit(cell);
+                return !sendFailed;
+            },
+            taken);
         const bool complete = status == 0 && taken == t.count;
         if (!complete && !sendFailed)
-            complain("the run of screen " + std::to_string(i) + " ended before the animation was complete");
+            complain("the run of screen " + std::to_string(i) +
+                     " ended before the animation was complete");
         return complete;
     };
     if (!runs.start(kSheetCells, cellSize, work, why)) return result.fail(why);

@@ -71,7 +71,8 @@ bool GifWriter::open(std::FILE* out, gfx::Size size, std::string& why)
         return false;
     }
     EGifSetGifVersion(gif_, true);
-    if (EGifPutScreenDesc(gif_, size.width, size.height, 8, 0, nullptr) == GIF_ERROR) return fail(why);
+    if (EGifPutScreenDesc(gif_, size.width, size.height, 8, 0, nullptr) == GIF_ERROR)
+        return fail(why);
     // The application extension that browsers read as "loop for ever".
     static const GifByteType kLoopName[] = "NETSCAPE2.0";
     static const GifByteType kLoopForever[] = {1, 0, 0};
@@ -141,9 +142,9 @@ bool GifWriter::stage(const gfx::Surface& frame, const Box& box)
     std::uint8_t* o = rgba_.data();
     for (int y = box.y; y < box.y + box.height; ++y) {
         const auto now = frame.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                 static_cast<std::size_t>(box.width));
+                                                static_cast<std::size_t>(box.width));
         const auto was = previous_.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                     static_cast<std::size_t>(box.width));
+                                                    static_cast<std::size_t>(box.width));
         for (std::size_t x = 0; x < now.size(); ++x, o += 4) {
             const gfx::Pixel p = now[x];
             const bool kept = !first_ && p == was[x];
@@ -175,7 +176,8 @@ bool GifWriter::quantize(const Box& box, bool anyKept, Palette& palette, std::st
     std::unique_ptr<liq_result, LiqResultFree> result(raw);
     // No dithering: flat areas stay flat, which is what the show draws and what LZW packs.
     liq_set_dithering_level(result.get(), 0);
-    if (liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size()) != LIQ_OK) {
+    if (liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size()) !=
+        LIQ_OK) {
         why = "cannot map the colours of a frame";
         return false;
     }
@@ -206,7 +208,8 @@ bool GifWriter::put(const Box& box, const Palette& palette, int delayCs)
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
     return EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_ERROR &&
-           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, palette.map.get()) != GIF_ERROR &&
+           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, palette.map.get()) !=
+               GIF_ERROR &&
            EGifPutLine(gif_, indices_.data(), static_cast<int>(indices_.size())) != GIF_ERROR;
 }
 
@@ -214,13 +217,14 @@ void GifWriter::remember(const gfx::Surface& frame, const Box& box)
 {
     for (int y = box.y; y < box.y + box.height; ++y) {
         const auto now = frame.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                 static_cast<std::size_t>(box.width));
+                                                static_cast<std::size_t>(box.width));
         std::copy(now.begin(), now.end(),
                   previous_.row32(y).begin() + static_cast<std::ptrdiff_t>(box.x));
     }
 }
 
-void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparent, std::size_t count)
+void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparent,
+                                std::size_t count)
 {
     // The palette comes back through libimagequant's gamma arithmetic, a level off here and
     // there; an entry that stands for one colour alone takes that colour exactly.
@@ -233,8 +237,10 @@ void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparen
         if (k == transparent) continue;
         const std::uint8_t* p = &rgba_[i * 4];
         const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        if (sole[k] == kUnseen) sole[k] = c;
-        else if (sole[k] != c) sole[k] = kMixed;
+        if (sole[k] == kUnseen)
+            sole[k] = c;
+        else if (sole[k] != c)
+            sole[k] = kMixed;
     }
     for (int k = 0; k < colours; ++k) {
         const std::uint32_t c = sole[static_cast<std::size_t>(k)];

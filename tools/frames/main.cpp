@@ -40,21 +40,19 @@ int main(int argc, char** argv)
         return frames::kBadArguments;
     }
     if (options->mode == frames::Options::Mode::Help) return printText(frames::usageText(), "help");
-    if (options->mode == frames::Options::Mode::Version) return printText(frames::versionText(), "version");
+    if (options->mode == frames::Options::Mode::Version)
+        return printText(frames::versionText(), "version");
     const char* extension = options->mode == frames::Options::Mode::Gif ? ".gif" : ".png";
     if (!frames::OutputFile::nameFits(options->out, extension, why)) {
         frames::complain(why + " (see --help)");
         return frames::kBadArguments;
     }
     switch (options->mode) {
-    case frames::Options::Mode::Sheet:
-        return frames::writeSheet(*options);
-    case frames::Options::Mode::Gif:
-        return frames::writeGif(*options);
+    case frames::Options::Mode::Sheet: return frames::writeSheet(*options);
+    case frames::Options::Mode::Gif: return frames::writeGif(*options);
     case frames::Options::Mode::Help:
     case frames::Options::Mode::Version:
-    case frames::Options::Mode::Shot:
-        break;
+    case frames::Options::Mode::Shot: break;
     }
     return frames::writeShot(*options);
 }

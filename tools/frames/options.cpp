@@ -15,7 +15,25 @@
 namespace frames {
 namespace {
 
-enum Id { Screen, Passes, Paced, Seconds, Speed, Seed, Size, Desktop, WithFps, Out, Greeting, Sheet, Gif, Fps, Scale, Help, Version };
+enum Id {
+    Screen,
+    Passes,
+    Paced,
+    Seconds,
+    Speed,
+    Seed,
+    Size,
+    Desktop,
+    WithFps,
+    Out,
+    Greeting,
+    Sheet,
+    Gif,
+    Fps,
+    Scale,
+    Help,
+    Version
+};
 
 // Past this the screens would only be memory.
 constexpr int kMaxSide = 8192;
@@ -45,62 +63,120 @@ bool isSize(std::string_view text)
 }
 
 constexpr std::array kRows = {
-    gfx::OptionRow{.id = Screen, .name = "screen", .value = gfx::OptionValue::Integer, .valueName = "N",
+    gfx::OptionRow{.id = Screen,
+                   .name = "screen",
+                   .value = gfx::OptionValue::Integer,
+                   .valueName = "N",
                    .help = "the screen, {range}: key presses after the greeting\n(default 0)",
-                   .lo = 0, .hi = 0 /* the program's last, in rows() */, .wants = "a screen number from {range}"},
-    gfx::OptionRow{.id = Passes, .name = "passes", .value = gfx::OptionValue::Integer, .valueName = "P",
+                   .lo = 0,
+                   .hi = 0 /* the program's last, in rows() */,
+                   .wants = "a screen number from {range}"},
+    gfx::OptionRow{.id = Passes,
+                   .name = "passes",
+                   .value = gfx::OptionValue::Integer,
+                   .valueName = "P",
                    .help = "the picture after P idle passes, {range}\n"
                            "(default 1, the first step; 0 shows the greeting's\n"
                            "screen)",
-                   .lo = 0, .hi = static_cast<double>(kMaxPasses), .wants = "a count of idle passes from {range}"},
-    gfx::OptionRow{.id = Paced, .name = "paced", .help = "the show at the pace of velloran --paced"},
-    gfx::OptionRow{.id = Seconds, .name = "seconds", .value = gfx::OptionValue::Decimal, .valueName = "T",
+                   .lo = 0,
+                   .hi = static_cast<double>(kMaxPasses),
+                   .wants = "a count of idle passes from {range}"},
+    gfx::OptionRow{
+        .id = Paced, .name = "paced", .help = "the show at the pace of velloran --paced"},
+    gfx::OptionRow{.id = Seconds,
+                   .name = "seconds",
+                   .value = gfx::OptionValue::Decimal,
+                   .valueName = "T",
                    .help = "the picture once the paced show has run T seconds\n"
                            "({range}, in steps of 0.001; implies --paced); with\n"
                            "--gif the animation's length (default 10, at least one\n"
                            "frame's time)",
-                   .lo = 0, .hi = static_cast<double>(kMaxSeconds), .wants = "a number of seconds from {range}"},
-    gfx::OptionRow{.id = Speed, .name = "speed", .value = gfx::OptionValue::Decimal, .valueName = "X",
+                   .lo = 0,
+                   .hi = static_cast<double>(kMaxSeconds),
+                   .wants = "a number of seconds from {range}"},
+    gfx::OptionRow{.id = Speed,
+                   .name = "speed",
+                   .value = gfx::OptionValue::Decimal,
+                   .valueName = "X",
                    .help = "the pace times X, {range} (default 1; implies --paced)",
-                   .lo = 0, .hi = 0 /* the program's --speed range, in rows() */, .wants = "a factor from {range}"},
-    gfx::OptionRow{.id = Seed, .name = "seed", .value = gfx::OptionValue::Integer, .valueName = "S",
+                   .lo = 0,
+                   .hi = 0 /* the program's --speed range, in rows() */,
+                   .wants = "a factor from {range}"},
+    gfx::OptionRow{.id = Seed,
+                   .name = "seed",
+                   .value = gfx::OptionValue::Integer,
+                   .valueName = "S",
                    .help = "what time() says for the whole run, {range} (default 1)",
-                   .lo = 0, .hi = static_cast<double>(std::numeric_limits<std::int64_t>::max()),
+                   .lo = 0,
+                   .hi = static_cast<double>(std::numeric_limits<std::int64_t>::max()),
                    .wants = "a number ({range})"},
-    gfx::OptionRow{.id = Size, .name = "size", .value = gfx::OptionValue::Text, .valueName = "WxH",
+    gfx::OptionRow{.id = Size,
+                   .name = "size",
+                   .value = gfx::OptionValue::Text,
+                   .valueName = "WxH",
                    .help = "the screen's size, 1x1 to 8192x8192 (default 800x600;\n"
                            "the program shows its error box on any other)",
-                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
-    gfx::OptionRow{.id = Desktop, .name = "desktop", .value = gfx::OptionValue::Text, .valueName = "WxH",
+                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192",
+                   .check = isSize},
+    gfx::OptionRow{.id = Desktop,
+                   .name = "desktop",
+                   .value = gfx::OptionValue::Text,
+                   .valueName = "WxH",
                    .help = "the picture as velloran --fit shows it on a desktop of\n"
                            "that size, 1x1 to 8192x8192: the 800x600 show scaled to\n"
                            "the largest size that fits, black around it",
-                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192", .check = isSize},
-    gfx::OptionRow{.id = WithFps, .name = "with-fps",
+                   .wants = "WIDTHxHEIGHT from 1x1 to 8192x8192",
+                   .check = isSize},
+    gfx::OptionRow{.id = WithFps,
+                   .name = "with-fps",
                    .help = "the frame rate over the picture's bottom left corner, as\n"
                            "velloran --fps draws it, by the show's clock"},
-    gfx::OptionRow{.id = Out, .name = "out", .value = gfx::OptionValue::Text, .valueName = "FILE",
-                   .help = "the PNG to write; - is standard output", .wants = "a file name"},
-    gfx::OptionRow{.id = Greeting, .name = "greeting",
+    gfx::OptionRow{.id = Out,
+                   .name = "out",
+                   .value = gfx::OptionValue::Text,
+                   .valueName = "FILE",
+                   .help = "the PNG to write; - is standard output",
+                   .wants = "a file name"},
+    gfx::OptionRow{.id = Greeting,
+                   .name = "greeting",
                    .help = "the greeting box over its screen, as a person sees it"},
-    gfx::OptionRow{.id = Sheet, .name = "sheet", .value = gfx::OptionValue::MaybeText, .valueName = "FILE",
+    gfx::OptionRow{.id = Sheet,
+                   .name = "sheet",
+                   .value = gfx::OptionValue::MaybeText,
+                   .valueName = "FILE",
                    .help = "all eight screens on one labelled PNG; with --gif (and\n"
                            "no FILE) all eight, 4 by 2, in the animation",
                    .wants = "a file name"},
-    gfx::OptionRow{.id = Gif, .name = "gif", .value = gfx::OptionValue::Text, .valueName = "FILE",
+    gfx::OptionRow{.id = Gif,
+                   .name = "gif",
+                   .value = gfx::OptionValue::Text,
+                   .valueName = "FILE",
                    .help = "an animated GIF of the paced show, one frame every 1/F\n"
                            "seconds of the show's time, looping; - is standard output",
                    .wants = "a file name"},
-    gfx::OptionRow{.id = Fps, .name = "fps", .value = gfx::OptionValue::Integer, .valueName = "F",
+    gfx::OptionRow{.id = Fps,
+                   .name = "fps",
+                   .value = gfx::OptionValue::Integer,
+                   .valueName = "F",
                    .help = "the GIF's frames a second, {range} (default 25)",
-                   .lo = 1, .hi = 50, .wants = "frames a second from {range}"},
-    gfx::OptionRow{.id = Scale, .name = "scale", .value = gfx::OptionValue::Decimal, .valueName = "S",
+                   .lo = 1,
+                   .hi = 50,
+                   .wants = "frames a second from {range}"},
+    gfx::OptionRow{.id = Scale,
+                   .name = "scale",
+                   .value = gfx::OptionValue::Decimal,
+                   .valueName = "S",
                    .help = "the GIF's size against the screen's, {range} (default 1)",
-                   .lo = 0.1, .hi = 1, .wants = "a factor from {range}"},
-    gfx::OptionRow{.id = Help, .name = "help", .help = "print this help and exit", .letter = 'h',
+                   .lo = 0.1,
+                   .hi = 1,
+                   .wants = "a factor from {range}"},
+    gfx::OptionRow{.id = Help,
+                   .name = "help",
+                   .help = "print this help and exit",
+                   .letter = 'h',
                    .endsLine = true},
-    gfx::OptionRow{.id = Version, .name = "version", .help = "print the version and exit",
-                   .endsLine = true},
+    gfx::OptionRow{
+        .id = Version, .name = "version", .help = "print the version and exit", .endsLine = true},
 };
 
 // named() finds a row by its id.
@@ -132,7 +208,7 @@ struct Given {
     std::set<int> ids;
     std::string out;
     std::string gif;
-    std::string sheet;  // --sheet's file; empty when the last --sheet had none
+    std::string sheet;    // --sheet's file; empty when the last --sheet had none
     std::string seconds;  // --seconds as given
     [[nodiscard]] bool has(int id) const { return ids.contains(id); }
 };
@@ -199,18 +275,22 @@ std::string combinationFault(Given& given)
         return false;
     };
     o.sheet = given.has(Sheet);
-    if (given.has(Passes) && given.has(Seconds)) return "give either --passes or --seconds, not both";
+    if (given.has(Passes) && given.has(Seconds))
+        return "give either --passes or --seconds, not both";
     if (o.withFps && (given.has(Gif) || o.sheet)) return "--with-fps goes with --out (one picture)";
     if (given.has(Size) && given.has(Desktop))
-        return "give either --size (the screen the show measures) or --desktop (the --fit show's), not both";
+        return "give either --size (the screen the show measures) or --desktop (the --fit show's), "
+               "not both";
     if (o.greeting && any({Screen, Passes, Paced, Seconds, Speed, Sheet, Gif, WithFps}))
         return "--greeting takes only --size or --desktop, --seed and --out";
     if (given.has(Gif)) {
         if (given.has(Out)) return "give either --out or --gif, not both";
         if (!given.sheet.empty()) return "with --gif, --sheet takes no file name";
-        if (o.sheet && given.has(Screen)) return "give either --screen or --sheet with --gif, not both";
+        if (o.sheet && given.has(Screen))
+            return "give either --screen or --sheet with --gif, not both";
         for (const Id id : {Passes, Size, Desktop})
-            if (given.has(id)) return "--gif takes no " + named(id) + " (it shows the paced show at 800x600)";
+            if (given.has(id))
+                return "--gif takes no " + named(id) + " (it shows the paced show at 800x600)";
         if (!o.ms) o.ms = kDefaultGifMs;
         if (const std::string fault = tooShortForAFrame(given); !fault.empty()) return fault;
         o.paced = true;
@@ -230,7 +310,8 @@ std::string combinationFault(Given& given)
         return {};
     }
     if (!given.has(Out)) return "missing --out FILE.png";
-    if (o.paced && !o.ms) return "--paced needs --seconds T (the picture after T seconds of the paced show)";
+    if (o.paced && !o.ms)
+        return "--paced needs --seconds T (the picture after T seconds of the paced show)";
     o.out = given.out;
     return {};
 }
@@ -239,11 +320,15 @@ std::string combinationFault(Given& given)
 
 std::string usageText()
 {
-    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH | --desktop WxH] [--with-fps] --out FILE.png\n"
-           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] [--desktop WxH] [--with-fps] --out FILE.png\n"
-           "  or:  velloran-frames --greeting [--size WxH | --desktop WxH] [--seed S] --out FILE.png\n"
+    return "Usage: velloran-frames [--screen N] [--passes P] [--seed S] [--size WxH | --desktop "
+           "WxH] [--with-fps] --out FILE.png\n"
+           "  or:  velloran-frames [--screen N] --paced --seconds T [--speed X] [--seed S] "
+           "[--desktop WxH] [--with-fps] --out FILE.png\n"
+           "  or:  velloran-frames --greeting [--size WxH | --desktop WxH] [--seed S] --out "
+           "FILE.png\n"
            "  or:  velloran-frames --sheet FILE.png [--seed S]\n"
-           "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] [--scale S] [--speed X] [--seed S]\n"
+           "  or:  velloran-frames --gif FILE.gif (--screen N | --sheet) [--seconds T] [--fps F] "
+           "[--scale S] [--speed X] [--seed S]\n"
            "Runs the show on a screen in memory and writes what it shows: one screen as a\n"
            "PNG, all eight on one labelled sheet, or the paced show as a looping animated\n"
            "GIF.\n"
@@ -266,7 +351,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     if (!line) return std::nullopt;
     Given given;
     if (!line->empty() && line->back().row->endsLine) {
-        given.options.mode = line->back().row->id == Help ? Options::Mode::Help : Options::Mode::Version;
+        given.options.mode =
+            line->back().row->id == Help ? Options::Mode::Help : Options::Mode::Version;
         return given.options;
     }
     for (const gfx::GivenOption& g : *line) apply(g, given);

@@ -20,18 +20,18 @@ struct Options {
     Mode mode = Mode::Shot;
     int screen = 0;
     std::uint64_t passes = 1;
-    bool paced = false;                   // --paced, --seconds or --speed
-    std::optional<std::uint64_t> ms;      // --seconds, in milliseconds of the virtual clock
+    bool paced = false;               // --paced, --seconds or --speed
+    std::optional<std::uint64_t> ms;  // --seconds, in milliseconds of the virtual clock
     double speed = 1.0;
     std::int64_t seed = 1;
-    gfx::Size size = gfx::kShowScreen;   // the screen the program measures
-    std::optional<gfx::Size> desktop;     // the desktop that the --fit show fills
-    bool sheet = false;                   // all eight screens (--sheet, also with --gif)
-    bool greeting = false;                // the greeting box over its screen
-    bool withFps = false;                 // the frame rate over the picture
+    gfx::Size size = gfx::kShowScreen;  // the screen the program measures
+    std::optional<gfx::Size> desktop;   // the desktop that the --fit show fills
+    bool sheet = false;                 // all eight screens (--sheet, also with --gif)
+    bool greeting = false;              // the greeting box over its screen
+    bool withFps = false;               // the frame rate over the picture
     int fps = 25;
     double scale = 1.0;
-    std::string out;                      // the file to write ("-": standard output)
+    std::string out;  // the file to write ("-": standard output)
     bool operator==(const Options&) const = default;
 };
 

@@ -168,7 +168,8 @@ bool OutputFile::nameFits(const std::string& name, std::string_view extension, s
 
 std::string OutputFile::failure(const std::string& why) const
 {
-    return (name_ == "-" ? std::string("cannot write to standard output") : "cannot write '" + name_ + "'") +
+    return (name_ == "-" ? std::string("cannot write to standard output")
+                         : "cannot write '" + name_ + "'") +
            ": " + why;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <png.h>

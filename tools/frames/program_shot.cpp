@@ -106,8 +106,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
 }
 
 int runPaced(const PacedPlan& plan,
-             const std::function<bool(std::size_t, const gfx::Surface&)>& take,
-             std::size_t& taken)
+             const std::function<bool(std::size_t, const gfx::Surface&)>& take, std::size_t& taken)
 {
     taken = 0;
     gfx::HeadlessDisplay display(plan.size);
@@ -143,7 +142,8 @@ int runPaced(const PacedPlan& plan,
             return gfx::BoxAnswer::Ok;
         }
         if (plan.progress)
-            reportAt(display, start, start + kProgressMs, start + plan.moment(plan.count - 1), plan.progress);
+            reportAt(display, start, start + kProgressMs, start + plan.moment(plan.count - 1),
+                     plan.progress);
         // One moment waits on the clock at a time, however many there are.
         next = [&, start](std::size_t i) {
             const auto shoot = [&, i] {

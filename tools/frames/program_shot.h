@@ -15,20 +15,21 @@ struct ShotPlan {
     gfx::Size size = gfx::kShowScreen;
     // Told the passes done on that screen every few passes, when given.
     std::function<void(std::uint64_t)> progress;
-    bool greeting = false;  // the picture is the greeting box over its screen
+    bool greeting = false;   // the picture is the greeting box over its screen
     bool frameRate = false;  // the frame rate over the picture (velloran --fps)
 };
 
 // Runs the program to its end. `take` gets the screen after the planned passes, or, with the box
 // over it as a person sees it, the greeting (if planned) or any other box the program shows (its
-// caption and text go to stderr). Returns the program's exit code; `taken` tells whether `take` was called.
+// caption and text go to stderr). Returns the program's exit code; `taken` tells whether `take` was
+// called.
 int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface&)>& take,
                bool& taken);
 
 // The paced show: pictures at moments of its virtual clock.
 struct PacedPlan {
     int screen = 0;
-    double speed = 1.0;       // the pace times this
+    double speed = 1.0;  // the pace times this
     std::int64_t seed = 1;
     gfx::Size size = gfx::kShowScreen;
     // `count` moments, the i-th `moment(i)` milliseconds after the greeting was answered,
@@ -46,7 +47,6 @@ struct PacedPlan {
 // `take` gets that screen once. Returns the program's exit code; `taken` counts the calls of
 // `take`.
 int runPaced(const PacedPlan& plan,
-             const std::function<bool(std::size_t, const gfx::Surface&)>& take,
-             std::size_t& taken);
+             const std::function<bool(std::size_t, const gfx::Surface&)>& take, std::size_t& taken);
 
 }  // namespace frames

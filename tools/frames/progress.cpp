@@ -33,8 +33,8 @@ int terminalWidth()
 }
 
 // The line, at most `width` columns.
-std::string line(std::uint64_t done, std::uint64_t total, const std::string& unit,
-                           double seconds, int width)
+std::string line(std::uint64_t done, std::uint64_t total, const std::string& unit, double seconds,
+                 int width)
 {
     done = std::min(done, total);
     const double part = static_cast<double>(done) / static_cast<double>(total);
@@ -52,7 +52,8 @@ std::string line(std::uint64_t done, std::uint64_t total, const std::string& uni
     out.append(static_cast<std::size_t>(filled), '#');
     out.append(static_cast<std::size_t>(bar - filled), '.');
     out += "]" + text;
-    if (static_cast<int>(out.size()) >= width) out.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
+    if (static_cast<int>(out.size()) >= width)
+        out.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
     return out;
 }
 

@@ -36,20 +36,24 @@ int writeSheet(const Options& o)
     const auto work = [&o](int i, const ChildRuns::Emit& emit) {
         bool taken = false;
         bool sent = false;
-        const int status = runProgram({i, kPasses[i], o.seed, gfx::kShowScreen, {}},
-                                      [&](const gfx::Surface& s) { sent = emit(s); }, taken);
+        const int status = runProgram(
+            {i, kPasses[i], o.seed, gfx::kShowScreen, {}},
+            [&](const gfx::Surface& s) { sent = emit(s); }, taken);
         // A picture that could not be sent means the sheet has failed already, and said why.
         if (!taken || status != 0)
-            complain("the run of screen " + std::to_string(i) + " ended with status " + std::to_string(status));
+            complain("the run of screen " + std::to_string(i) + " ended with status " +
+                     std::to_string(status));
         return taken && sent && status == 0;
     };
     if (!runs.start(kSheetCells, gfx::kShowScreen, work, why)) {
         complain(why);
         return kRunFailed;
     }
-    const SheetLayout layout(kColumns, {gfx::kShowScreen.width / kShrink, gfx::kShowScreen.height / kShrink});
+    const SheetLayout layout(kColumns,
+                             {gfx::kShowScreen.width / kShrink, gfx::kShowScreen.height / kShrink});
     std::array<std::string, kSheetCells> notes;
-    for (int i = 0; i < kSheetCells; ++i) notes[static_cast<std::size_t>(i)] = std::to_string(kPasses[i]) + " passes";
+    for (int i = 0; i < kSheetCells; ++i)
+        notes[static_cast<std::size_t>(i)] = std::to_string(kPasses[i]) + " passes";
     gfx::Surface picture = layout.blank(notes);
     const Shrinker shrinker(gfx::kShowScreen, layout.cell());
     gfx::Surface screen(gfx::kShowScreen.width, gfx::kShowScreen.height, gfx::PixelFormat::Xrgb32);

@@ -10,8 +10,14 @@ namespace frames {
 namespace {
 
 constexpr const char* kTitles[kSheetCells] = {
-    "0 orbit trails (radians)", "1 orbit trails (table)", "2 two balls", "3 hue sweep",
-    "4 bubble rain",            "5 sprite scatter",       "6 ten balls", "7 mosaic",
+    "0 orbit trails (radians)",
+    "1 orbit trails (table)",
+    "2 two balls",
+    "3 hue sweep",
+    "4 bubble rain",
+    "5 sprite scatter",
+    "6 ten balls",
+    "7 mosaic",
 };
 
 constexpr int kGutter = 6;
@@ -76,8 +82,8 @@ gfx::Surface SheetLayout::blank(const std::array<std::string, kSheetCells>& note
         const gfx::Rect strip{x, y, x + cell_.width, y + kLabelH};
         title->draw(picture, strip, x + kLabelInset, y + baseline, kTitles[i], kTitleInk);
         const std::string& text = notes[static_cast<std::size_t>(i)];
-        note->draw(picture, strip, strip.right - kLabelInset - note->width(text), y + baseline, text,
-                   kNoteInk);
+        note->draw(picture, strip, strip.right - kLabelInset - note->width(text), y + baseline,
+                   text, kNoteInk);
     }
     return picture;
 }

@@ -39,7 +39,8 @@ int finishShot(OutputFile& out, bool writeFailed, std::string why, bool taken, i
 // The picture as the options want it shown: the program's screen, or the --fit show's desktop.
 bool writePicture(const Options& o, const gfx::Surface& screen, OutputFile& out, std::string& why)
 {
-    if (writePng(o.desktop ? fitToDesktop(screen, *o.desktop) : screen, out.stream(), why)) return true;
+    if (writePng(o.desktop ? fitToDesktop(screen, *o.desktop) : screen, out.stream(), why))
+        return true;
     why = out.failure(why);
     return false;
 }
@@ -48,7 +49,12 @@ bool writePicture(const Options& o, const gfx::Surface& screen, OutputFile& out,
 int writePacedShot(const Options& o, OutputFile& out)
 {
     Progress progress(*o.ms, "ms of the show");
-    PacedPlan plan{o.screen, o.speed, o.seed, o.size, 1, [ms = *o.ms](std::size_t) { return ms; },
+    PacedPlan plan{o.screen,
+                   o.speed,
+                   o.seed,
+                   o.size,
+                   1,
+                   [ms = *o.ms](std::size_t) { return ms; },
                    [&progress](std::uint64_t done) { progress.update(done); }};
     plan.frameRate = o.withFps;
     std::string why;

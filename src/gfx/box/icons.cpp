@@ -24,7 +24,8 @@ float stroke(Point2 p, Point2 a, Point2 b, float r)
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float len2 = dx * dx + dy * dy;
-    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) - r;
 }
 
@@ -54,11 +55,14 @@ void paintShape(Surface& s, const Rect& at, Pixel colour, Shape distance)
     for (int y = area.top; y < area.bottom; ++y) {
         const auto row = s.row32(y);
         for (int x = area.left; x < area.right; ++x) {
-            const Point2 p{static_cast<float>(x - at.left) + 0.5f, static_cast<float>(y - at.top) + 0.5f};
+            const Point2 p{static_cast<float>(x - at.left) + 0.5f,
+                           static_cast<float>(y - at.top) + 0.5f};
             const float a = coverage(distance(p));
             Pixel& px = row[static_cast<std::size_t>(x)];
-            if (a >= 1.0f) px = colour;
-            else if (a > 0.0f) px = mix(px, colour, a);
+            if (a >= 1.0f)
+                px = colour;
+            else if (a > 0.0f)
+                px = mix(px, colour, a);
         }
     }
 }
@@ -77,17 +81,22 @@ void roundel(Surface& s, const Rect& at, Pixel rim, Pixel face)
 void paintBoxIcon(Surface& s, const Rect& at, BoxIcon icon)
 {
     switch (icon) {
-    case BoxIcon::None:
-        return;
+    case BoxIcon::None: return;
     case BoxIcon::Information:
         roundel(s, at, 0x1C4C9C, 0x3C7CDC);
         paintShape(s, at, kWhite, [](Point2 p) { return disc(p, {16, 9}, 2.3f); });
-        paintShape(s, at, kWhite, [](Point2 p) { return stroke(p, {16, 14.5f}, {16, 23.5f}, 2.0f); });
+        paintShape(s, at, kWhite, [](Point2 p) {
+            return stroke(p, {16, 14.5f}, {16, 23.5f}, 2.0f);
+        });
         return;
     case BoxIcon::Error:
         roundel(s, at, 0x9C1414, 0xE03434);
-        paintShape(s, at, kWhite, [](Point2 p) { return stroke(p, {10.5f, 10.5f}, {21.5f, 21.5f}, 2.0f); });
-        paintShape(s, at, kWhite, [](Point2 p) { return stroke(p, {21.5f, 10.5f}, {10.5f, 21.5f}, 2.0f); });
+        paintShape(s, at, kWhite, [](Point2 p) {
+            return stroke(p, {10.5f, 10.5f}, {21.5f, 21.5f}, 2.0f);
+        });
+        paintShape(s, at, kWhite, [](Point2 p) {
+            return stroke(p, {21.5f, 10.5f}, {10.5f, 21.5f}, 2.0f);
+        });
         return;
     case BoxIcon::Warning: {
         constexpr Point2 a{16, 2};

@@ -7,7 +7,10 @@
 namespace gfx {
 namespace {
 
-bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool inside(const Rect& r, int x, int y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 }  // namespace
 
@@ -15,22 +18,19 @@ BoxStep boxInput(const InputEvent& e, const Rect& okButton, bool& armed)
 {
     switch (e.kind) {
     case InputKind::KeyDown:
-        return e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE ? BoxStep::Ok : BoxStep::Open;
-    case InputKind::LButtonDown:
-        armed = inside(okButton, e.x, e.y);
-        return BoxStep::Open;
+        return e.vk == VK_RETURN || e.vk == VK_SPACE || e.vk == VK_ESCAPE ? BoxStep::Ok
+                                                                          : BoxStep::Open;
+    case InputKind::LButtonDown: armed = inside(okButton, e.x, e.y); return BoxStep::Open;
     case InputKind::LButtonUp: {
         const bool click = armed && inside(okButton, e.x, e.y);
         armed = false;
         return click ? BoxStep::Ok : BoxStep::Open;
     }
     case InputKind::Close:
-    case InputKind::Quit:
-        return BoxStep::Interrupted;
+    case InputKind::Quit: return BoxStep::Interrupted;
     case InputKind::KeyUp:
     case InputKind::SysKeyDown:
-    case InputKind::SysKeyUp:
-        return BoxStep::Open;
+    case InputKind::SysKeyUp: return BoxStep::Open;
     }
     return BoxStep::Open;
 }

@@ -6,15 +6,15 @@ namespace gfx {
 namespace {
 
 // In screen pixels of the 800x600 screen.
-constexpr int kEdge = 3;          // the raised frame
+constexpr int kEdge = 3;  // the raised frame
 constexpr int kTitleHeight = 20;
 constexpr int kCaptionIndent = 6;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
-constexpr int kIconGap = 12;      // between the icon and the text
+constexpr int kIconGap = 12;  // between the icon and the text
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 14;    // between the text and the button
+constexpr int kButtonGap = 14;  // between the text and the button
 
 void wrapParagraph(const Font& font, std::string_view para, int maxWidth,
                    std::vector<std::string>& lines)
@@ -100,7 +100,8 @@ BoxLayout layoutBox(const Font& font, Size screen, std::string_view caption, std
     b.captionBaseline = kEdge + (kTitleHeight - b.lineHeight) / 2 + font.ascent();
 
     const int bodyTop = b.titleBar.bottom + kMargin;
-    if (withIcon) b.icon = {kEdge + kMargin, bodyTop, kEdge + kMargin + kIconSize, bodyTop + kIconSize};
+    if (withIcon)
+        b.icon = {kEdge + kMargin, bodyTop, kEdge + kMargin + kIconSize, bodyTop + kIconSize};
     // A text lower than the icon sits in the middle of the icon's height.
     const int textTop = bodyTop + (bodyHeight - textHeight) / 2;
     const int textLeft = kEdge + kMargin + iconRoom;

@@ -30,7 +30,8 @@ struct BoxLayout {
 // The text's lines: split at line feeds, blanks kept, and a line wider than maxWidth broken at
 // the last blank that lets it fit (the blanks at the break go), or inside a word that is wider
 // than maxWidth on its own.
-[[nodiscard]] std::vector<std::string> wrapText(const Font& font, std::string_view text, int maxWidth);
+[[nodiscard]] std::vector<std::string> wrapText(const Font& font, std::string_view text,
+                                                int maxWidth);
 
 [[nodiscard]] BoxLayout layoutBox(const Font& font, Size screen, std::string_view caption,
                                   std::string_view text, bool withIcon);

@@ -26,7 +26,10 @@ ModalBox::ModalBox(const BoxRequest& request, Size screen, std::span<const unsig
 
 ModalBox::~ModalBox() = default;
 
-Rect ModalBox::okButton() const { return layout_.button.offset(layout_.frame.left, layout_.frame.top); }
+Rect ModalBox::okButton() const
+{
+    return layout_.button.offset(layout_.frame.left, layout_.frame.top);
+}
 
 BoxStep ModalBox::handle(const InputEvent& e)
 {
@@ -52,8 +55,8 @@ void ModalBox::drawOver(Surface& picture) const
     for (int y = on.top; y < on.bottom; ++y) {
         const auto from = layer_.row32(y - layout_.frame.top);
         const auto to = picture.row32(y);
-        std::copy(from.begin() + (on.left - layout_.frame.left), from.begin() + (on.right - layout_.frame.left),
-                  to.begin() + on.left);
+        std::copy(from.begin() + (on.left - layout_.frame.left),
+                  from.begin() + (on.right - layout_.frame.left), to.begin() + on.left);
     }
 }
 

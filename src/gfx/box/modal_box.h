@@ -21,7 +21,8 @@ namespace gfx {
 enum class BoxStep : std::uint8_t {
     Open,         // swallowed: the box stays and nothing reaches the program
     Ok,           // closed by its OK button: Return, Space, Escape or a click on it
-    Interrupted,  // the desktop asks the program to close: the box goes, the request is the program's
+    Interrupted,  // the desktop asks the program to close: the box goes, the request is the
+                  // program's
 };
 
 // The box's answer to an input event; `armed` is the OK button held down by the mouse (a click
@@ -32,7 +33,8 @@ class ModalBox {
 public:
     // Centred on a screen of the given size and never larger than it, its text in `font` (a
     // TrueType file). A font that does not load is a broken build: std::runtime_error.
-    ModalBox(const BoxRequest& request, Size screen, std::span<const unsigned char> font = embeddedUiFont());
+    ModalBox(const BoxRequest& request, Size screen,
+             std::span<const unsigned char> font = embeddedUiFont());
     ~ModalBox();
     ModalBox(const ModalBox&) = delete;
     ModalBox& operator=(const ModalBox&) = delete;

@@ -28,7 +28,10 @@ void bevel(Surface& s, const Rect& r, Pixel topLeft, Pixel bottomRight)
     fill(s, {r.right - 1, r.top, r.right, r.bottom}, bottomRight);
 }
 
-Rect shrink(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+Rect shrink(const Rect& r, int by)
+{
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 void titleBar(Surface& s, const Rect& bar)
 {
@@ -36,7 +39,8 @@ void titleBar(Surface& s, const Rect& bar)
     const int span = bar.width() > 1 ? bar.width() - 1 : 1;
     for (int x = area.left; x < area.right; ++x) {
         const int t = x - bar.left;
-        const Pixel p = eachChannel(kTitleLeft, kTitleRight, [t, span](int a, int b) { return a + (b - a) * t / span; });
+        const Pixel p = eachChannel(kTitleLeft, kTitleRight,
+                                    [t, span](int a, int b) { return a + (b - a) * t / span; });
         fill(s, {x, area.top, x + 1, area.bottom}, p);
     }
 }

@@ -14,14 +14,14 @@
 namespace gfx {
 
 enum class InputKind : std::uint8_t {
-    KeyDown,      // an ordinary key (auto-repeat included)
+    KeyDown,  // an ordinary key (auto-repeat included)
     KeyUp,
-    SysKeyDown,   // F10, Alt alone, or a key pressed with Alt
+    SysKeyDown,  // F10, Alt alone, or a key pressed with Alt
     SysKeyUp,
     LButtonDown,
     LButtonUp,
-    Close,        // the desktop asks the window to close (window manager, SIGTERM, SIGINT)
-    Quit,         // the display cannot go on (headless: nothing more will ever arrive)
+    Close,  // the desktop asks the window to close (window manager, SIGTERM, SIGINT)
+    Quit,   // the display cannot go on (headless: nothing more will ever arrive)
 };
 
 // The screen the show was made for: what the program is given wherever it is shown scaled (fitted

@@ -26,7 +26,8 @@ std::string figures(std::uint64_t presents, std::uint64_t passes, std::uint64_t 
     const std::uint64_t perSecond = (passes * kRenewMs + ms / 2) / ms;
     char text[64];
     std::snprintf(text, sizeof text, "%llu.%llu fps\n%llu passes/s",
-                  static_cast<unsigned long long>(tenths / 10), static_cast<unsigned long long>(tenths % 10),
+                  static_cast<unsigned long long>(tenths / 10),
+                  static_cast<unsigned long long>(tenths % 10),
                   static_cast<unsigned long long>(perSecond));
     return text;
 }
@@ -85,7 +86,8 @@ void FrameRate::drawPatch(int pixelsPerEm)
     const Rect all{0, 0, patch_.width(), patch_.height()};
     Rasterizer::fillRect(patch_, all, all, kBacking);
     forEachLine(text_, [&](std::size_t i, std::string_view line) {
-        font_->draw(patch_, all, pad, pad + font_->ascent() + static_cast<int>(i) * font_->lineHeight(), line, kInk);
+        font_->draw(patch_, all, pad,
+                    pad + font_->ascent() + static_cast<int>(i) * font_->lineHeight(), line, kInk);
     });
 }
 
@@ -93,8 +95,9 @@ const Surface& FrameRate::over(const Surface& picture, Size shownAt, ChangedRows
 {
     if (picture.empty() || picture.format() != PixelFormat::Xrgb32) return picture;
     const int shownHeight = shownAt.height > 0 ? shownAt.height : picture.height();
-    const int em = std::clamp(kScreenEm * picture.height() / shownHeight, std::min(kSmallestEm, picture.height() / 6),
-                              std::max(1, picture.height() / 6));
+    const int em =
+        std::clamp(kScreenEm * picture.height() / shownHeight,
+                   std::min(kSmallestEm, picture.height() / 6), std::max(1, picture.height() / 6));
     if (em != fontSize_ || text_ != patchText_ || patch_.empty()) {
         // The rows of the figure before, and of the new one.
         if (changes) changes->mark(picture.height() - patch_.height(), picture.height());

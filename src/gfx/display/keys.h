@@ -41,17 +41,17 @@ constexpr unsigned VK_F12 = 0x7B;
 constexpr unsigned VK_F13 = 0x7C;
 constexpr unsigned VK_NUMLOCK = 0x90;
 constexpr unsigned VK_SCROLL = 0x91;
-constexpr unsigned VK_OEM_1 = 0xBA;       // ;:
+constexpr unsigned VK_OEM_1 = 0xBA;  // ;:
 constexpr unsigned VK_OEM_PLUS = 0xBB;
 constexpr unsigned VK_OEM_COMMA = 0xBC;
 constexpr unsigned VK_OEM_MINUS = 0xBD;
 constexpr unsigned VK_OEM_PERIOD = 0xBE;
-constexpr unsigned VK_OEM_2 = 0xBF;       // /?
-constexpr unsigned VK_OEM_3 = 0xC0;       // `~
-constexpr unsigned VK_OEM_4 = 0xDB;       // [{
-constexpr unsigned VK_OEM_5 = 0xDC;       // \|
-constexpr unsigned VK_OEM_6 = 0xDD;       // ]}
-constexpr unsigned VK_OEM_7 = 0xDE;       // '"
+constexpr unsigned VK_OEM_2 = 0xBF;  // /?
+constexpr unsigned VK_OEM_3 = 0xC0;  // `~
+constexpr unsigned VK_OEM_4 = 0xDB;  // [{
+constexpr unsigned VK_OEM_5 = 0xDC;  // \|
+constexpr unsigned VK_OEM_6 = 0xDD;  // ]}
+constexpr unsigned VK_OEM_7 = 0xDE;  // '"
 // What a display hands on for a key it has no code for: still a key, which steps the screen
 // like any other.
 constexpr unsigned VK_UNMAPPED = 0xFF;

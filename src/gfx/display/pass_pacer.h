@@ -1,7 +1,7 @@
 #pragma once
 // Which loop passes read the clock. The loop passes far more often than the clock needs reading
-// (a pass that draws little takes a few hundred nanoseconds), so the clock is read once every `stride`
-// passes, the stride adapted so that reads fall roughly every quarter to whole period.
+// (a pass that draws little takes a few hundred nanoseconds), so the clock is read once every
+// `stride` passes, the stride adapted so that reads fall roughly every quarter to whole period.
 #include <algorithm>
 #include <cstdint>
 

@@ -52,7 +52,10 @@ private:
             owner_.shown_.clock().sleep(ms);
             owner_.pacer_.readNext();
         }
-        [[nodiscard]] std::int64_t wallTime() const override { return owner_.shown_.clock().wallTime(); }
+        [[nodiscard]] std::int64_t wallTime() const override
+        {
+            return owner_.shown_.clock().wallTime();
+        }
 
     private:
         UnattendedDisplay& owner_;

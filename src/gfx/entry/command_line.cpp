@@ -11,7 +11,20 @@
 namespace gfx {
 namespace {
 
-enum Id { Fit, Window, Display, Monitor, Fps, Root, WindowId, Cycle, Screen, Help, Version, FirstProgramOption };
+enum Id {
+    Fit,
+    Window,
+    Display,
+    Monitor,
+    Fps,
+    Root,
+    WindowId,
+    Cycle,
+    Screen,
+    Help,
+    Version,
+    FirstProgramOption
+};
 
 // The program's option that --root and --window-id imply: a hack runs at a pace a person can
 // follow.
@@ -27,7 +40,9 @@ bool isXDisplayName(std::string_view text)
     if (colon == std::string_view::npos) return false;
     std::string_view rest = text.substr(colon + 1);
     const auto digits = [](std::string_view s) {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
     };
     const auto dot = rest.find('.');
     if (dot == std::string_view::npos) return digits(rest);
@@ -38,45 +53,76 @@ bool isWindowId(std::string_view text) { return parseWindowId(text).has_value();
 
 // Where the show appears; the program's own options follow these in --help.
 constexpr std::array kPlaceRows = {
-    OptionRow{.id = Fit, .name = "fit",
+    OptionRow{.id = Fit,
+              .name = "fit",
               .help = "full screen, the 800x600 show scaled to the largest size\n"
                       "that fits, its shape kept, black around it"},
-    OptionRow{.id = Window, .name = "window",
+    OptionRow{.id = Window,
+              .name = "window",
               .help = "in an ordinary window (800x600 to start, or as large as\n"
                       "fits), the show scaled to fill it as it is resized"},
-    OptionRow{.id = Display, .name = "display", .value = OptionValue::Text, .valueName = "DPY",
+    OptionRow{.id = Display,
+              .name = "display",
+              .value = OptionValue::Text,
+              .valueName = "DPY",
               .help = "the X display to show on, as in DISPLAY (host:0.1);\n"
                       "DISPLAY's by default",
-              .wants = "an X display name such as :0 or host:0.1", .check = isXDisplayName},
-    OptionRow{.id = Monitor, .name = "monitor", .value = OptionValue::Integer, .valueName = "N",
+              .wants = "an X display name such as :0 or host:0.1",
+              .check = isXDisplayName},
+    OptionRow{.id = Monitor,
+              .name = "monitor",
+              .value = OptionValue::Integer,
+              .valueName = "N",
               .help = "the monitor to show on, 0 being the first; the primary\n"
                       "one by default",
-              .lo = 0, .hi = kMaxMonitorIndex, .wants = "a monitor number from {range}"},
-    OptionRow{.id = Fps, .name = "fps",
+              .lo = 0,
+              .hi = kMaxMonitorIndex,
+              .wants = "a monitor number from {range}"},
+    OptionRow{.id = Fps,
+              .name = "fps",
               .help = "the pictures shown and the show's passes a second, in\n"
                       "the bottom left corner, renewed every second"},
 };
 
 // The screen saver's, and the two that end the reading. --screen's range is the program's.
 constexpr std::array kHackRows = {
-    OptionRow{.id = Root, .name = "root",
+    OptionRow{.id = Root,
+              .name = "root",
               .help = "as a screen saver's hack: into the window that the\n"
                       "daemon names in XSCREENSAVER_WINDOW, else the root\n"
                       "window; the show scaled to it, no greeting, paced (as\n"
                       "with --paced), the screens in turn"},
-    OptionRow{.id = WindowId, .name = "window-id", .value = OptionValue::Text, .valueName = "ID",
+    OptionRow{.id = WindowId,
+              .name = "window-id",
+              .value = OptionValue::Text,
+              .valueName = "ID",
               .help = "as --root, into the X window ID (decimal or 0x hex)",
-              .wants = "an X window id, decimal or 0x hex", .check = isWindowId},
-    OptionRow{.id = Cycle, .name = "cycle", .value = OptionValue::Decimal, .valueName = "S",
+              .wants = "an X window id, decimal or 0x hex",
+              .check = isWindowId},
+    OptionRow{.id = Cycle,
+              .name = "cycle",
+              .value = OptionValue::Decimal,
+              .valueName = "S",
               .help = "with --root or --window-id: the next screen every S\n"
                       "seconds (30 by default; 0 stays on one)",
-              .lo = 0, .hi = kMaxCycleSeconds, .wants = "seconds from {range}"},
-    OptionRow{.id = Screen, .name = "screen", .value = OptionValue::Integer, .valueName = "N",
+              .lo = 0,
+              .hi = kMaxCycleSeconds,
+              .wants = "seconds from {range}"},
+    OptionRow{.id = Screen,
+              .name = "screen",
+              .value = OptionValue::Integer,
+              .valueName = "N",
               .help = "with --root or --window-id: start on screen N, {range}",
-              .lo = 0, .hi = 0, .wants = "a screen number from {range}"},
-    OptionRow{.id = Help, .name = "help", .help = "print this help and exit", .letter = 'h',
+              .lo = 0,
+              .hi = 0,
+              .wants = "a screen number from {range}"},
+    OptionRow{.id = Help,
+              .name = "help",
+              .help = "print this help and exit",
+              .letter = 'h',
               .endsLine = true},
-    OptionRow{.id = Version, .name = "version", .help = "print the version and exit", .endsLine = true},
+    OptionRow{
+        .id = Version, .name = "version", .help = "print the version and exit", .endsLine = true},
 };
 
 // The whole table for `program`: the platform's rows and the program's.
@@ -153,12 +199,14 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
     // What comes before --help or --version is read as it stands: two places are refused.
     if (!onePlacement(*given, why)) return std::nullopt;
     if (!given->empty() && given->back().row->endsLine) {
-        line.action = given->back().row->id == Help ? CommandLine::Action::Help : CommandLine::Action::Version;
+        line.action = given->back().row->id == Help ? CommandLine::Action::Help
+                                                    : CommandLine::Action::Version;
         return line;
     }
     const ShowOptions& o = line.options;
     if (!o.unattended() && (o.cycleSeconds || o.firstScreen)) {
-        why = std::string(o.cycleSeconds ? "--cycle" : "--screen") + " goes with --root or --window-id";
+        why = std::string(o.cycleSeconds ? "--cycle" : "--screen") +
+              " goes with --root or --window-id";
         return std::nullopt;
     }
     if (o.unattended() && findProgramOption(program, kPaced))

@@ -23,8 +23,8 @@ namespace gfx {
 struct ShowOptions {
     // Where the show appears. None of these: full screen at the desktop's size, the program
     // sees that size (the original behaviour).
-    bool fit = false;     // full screen, the 800x600 screen scaled to fit
-    bool window = false;  // an ordinary window showing the 800x600 screen, scaled
+    bool fit = false;                     // full screen, the 800x600 screen scaled to fit
+    bool window = false;                  // an ordinary window showing the 800x600 screen, scaled
     std::optional<std::string> xDisplay;  // --display DPY: the X display; unset: DISPLAY's
     std::optional<int> monitor;           // --monitor N: the monitor (head); unset: the primary
     bool fps = false;                     // the frame rate drawn over the picture

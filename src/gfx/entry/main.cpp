@@ -1,20 +1,20 @@
 // The entry of the velloran binary: the command line, the real screen, then the platform's
 // start-up.
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "gfx/framework/app.h"
+#include "gfx/display/unattended_display.h"
 #include "gfx/entry/command_line.h"
 #include "gfx/entry/printable_text.h"
 #include "gfx/entry/process_start.h"
 #include "gfx/entry/program_options.h"
-#include "gfx/system/ending_signals.h"
+#include "gfx/framework/app.h"
 #include "gfx/sdl/sdl_display.h"
-#include "gfx/display/unattended_display.h"
+#include "gfx/system/ending_signals.h"
 
 namespace {
 constexpr int kBadCommandLine = 2;
@@ -29,12 +29,14 @@ int main(int argc, char** argv)
     std::string why;
     std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, program, why);
     if (!line) {
-        std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n", gfx::printableText(why).c_str());
+        std::fprintf(stderr, "velloran: %s; try 'velloran --help'\n",
+                     gfx::printableText(why).c_str());
         return kBadCommandLine;
     }
     if (line->action != gfx::CommandLine::Action::Run) {
-        const std::string text = line->action == gfx::CommandLine::Action::Help ? gfx::usageText(program)
-                                                                                 : gfx::versionText();
+        const std::string text = line->action == gfx::CommandLine::Action::Help
+                                     ? gfx::usageText(program)
+                                     : gfx::versionText();
         // A full disk or a closed pipe is said, not taken as done (SIGPIPE is ignored).
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "velloran: cannot write the %s: %s\n",
@@ -55,9 +57,12 @@ int main(int argc, char** argv)
     where.head = options.monitor;
     where.frameRate = options.fps;
     using Placement = gfx::SdlDisplayOptions::Placement;
-    where.placement = options.fit ? Placement::Fit : options.window ? Placement::Window : Placement::Desktop;
+    where.placement = options.fit      ? Placement::Fit
+                      : options.window ? Placement::Window
+                                       : Placement::Desktop;
     if (options.unattended())
-        where.into = gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
+        where.into =
+            gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
     unsigned place = 0;  // among the daemon's windows: each monitor's hack starts on another screen
     where.place = &place;
 
@@ -73,7 +78,8 @@ int main(int argc, char** argv)
     if (options.unattended()) {
         const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
         const unsigned screens = static_cast<unsigned>(program.nLastScreen) + 1;
-        const unsigned first = (static_cast<unsigned>(options.firstScreen.value_or(0)) + place) % screens;
+        const unsigned first =
+            (static_cast<unsigned>(options.firstScreen.value_or(0)) + place) % screens;
         unattended = std::make_unique<gfx::UnattendedDisplay>(
             *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
                                      .firstKeys = first});
@@ -84,7 +90,9 @@ int main(int argc, char** argv)
     if (const std::optional<gfx::Size> needed = gfx::screenNeeded()) {
         // The bare show on a screen of another size: what would show it.
         const gfx::Size screen = display->screenSize();
-        std::fprintf(stderr, "velloran: the screen is %dx%d and the show needs %dx%d; velloran --fit shows it scaled\n",
+        std::fprintf(stderr,
+                     "velloran: the screen is %dx%d and the show needs %dx%d; velloran --fit shows "
+                     "it scaled\n",
                      screen.width, screen.height, needed->width, needed->height);
     }
     gfx::installDisplay(nullptr);

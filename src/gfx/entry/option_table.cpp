@@ -69,8 +69,7 @@ bool takeValue(GivenOption& given, std::string& why)
     const std::string_view text = given.text;
     bool ok = true;
     switch (row.value) {
-    case OptionValue::None:
-        break;
+    case OptionValue::None: break;
     case OptionValue::Integer:
     case OptionValue::Decimal:
         // A minus before a range that starts at 0 or above: "-0" is no count.
@@ -161,7 +160,8 @@ std::optional<std::vector<GivenOption>> readOptions(std::span<const OptionRow> r
         } else if (joined) {
             given.text = *joined;
             given.hasValue = true;
-        } else if (row.value != OptionValue::MaybeText || (i + 1 < args.size() && !isOption(args[i + 1]))) {
+        } else if (row.value != OptionValue::MaybeText ||
+                   (i + 1 < args.size() && !isOption(args[i + 1]))) {
             // A required value is taken as it stands, even when it looks like an option.
             if (i + 1 >= args.size()) {
                 why = dashed(row) + " needs " + missing(row);
@@ -182,7 +182,8 @@ std::string optionsHelp(std::span<const OptionRow> rows)
     std::vector<std::string> heads;
     std::size_t column = 0;
     for (const OptionRow& row : rows) {
-        std::string head = row.letter ? std::string("  -") + row.letter + ", " : std::string(6, ' ');
+        std::string head =
+            row.letter ? std::string("  -") + row.letter + ", " : std::string(6, ' ');
         head += dashed(row);
         if (!row.valueName.empty()) {
             const bool optional = row.value == OptionValue::MaybeText;

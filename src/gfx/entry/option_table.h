@@ -47,8 +47,8 @@ struct OptionRow {
 // One option as the line gave it.
 struct GivenOption {
     const OptionRow* row = nullptr;
-    bool hasValue = false;  // false for a switch and for a MaybeText given none
-    std::string text;       // the value as given
+    bool hasValue = false;     // false for a switch and for a MaybeText given none
+    std::string text;          // the value as given
     std::int64_t integer = 0;  // an Integer's value
     double number = 0;         // an Integer's or a Decimal's value
 };

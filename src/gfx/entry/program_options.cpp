@@ -18,7 +18,9 @@ std::vector<OptionRow> programOptionRows(const AFX_CMDLINE_INFO& program, int fi
     std::vector<OptionRow> rows;
     for (int i = 0; i < program.nOptions; ++i) {
         const AFX_CMDLINE_OPTION& option = program.pOptions[i];
-        OptionRow row{.id = firstId + i, .name = option.pszName, .help = option.pszHelp ? option.pszHelp : ""};
+        OptionRow row{.id = firstId + i,
+                      .name = option.pszName,
+                      .help = option.pszHelp ? option.pszHelp : ""};
         if (option.pszValue) {
             row.value = OptionValue::Decimal;
             row.valueName = option.pszValue;

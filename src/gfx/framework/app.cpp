@@ -96,7 +96,10 @@ HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
 
 CWinApp* AfxGetApp() { return g_app; }
 
-void AfxReportScreenNeeded(int cxNeeded, int cyNeeded) { g_screenNeeded = gfx::Size{cxNeeded, cyNeeded}; }
+void AfxReportScreenNeeded(int cxNeeded, int cyNeeded)
+{
+    g_screenNeeded = gfx::Size{cxNeeded, cyNeeded};
+}
 
 std::optional<gfx::Size> gfx::screenNeeded() { return g_screenNeeded; }
 

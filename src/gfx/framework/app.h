@@ -7,8 +7,8 @@
 
 #include "gfx/pixels/surface.h"
 
-#include "gfx/framework/thread.h"
 #include "gfx/framework/cmdline_options.h"
+#include "gfx/framework/thread.h"
 #include "gfx/framework/window.h"
 
 // What the program makes of its command line, one argument at a time (CWinApp::ParseCommandLine).

@@ -8,7 +8,10 @@
 // white brush, released when the object goes. Inline: a screen step opens one every pass.
 class CClientDC : public CDC {
 public:
-    explicit CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr) { Attach(::GetDC(m_hWnd)); }
+    explicit CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr)
+    {
+        Attach(::GetDC(m_hWnd));
+    }
     ~CClientDC() override
     {
         if (m_hDC) ::ReleaseDC(m_hWnd, Detach());

@@ -17,7 +17,7 @@ struct AFX_CMDLINE_OPTION {
     LPCTSTR pszValue;  // what --help calls its value ("X"); nullptr for a switch
     double dMin;       // a value's range, both ends included; a value is a decimal number
     double dMax;
-    LPCTSTR pszHelp;   // --help's text: '\n' between its lines, "{range}" for "dMin to dMax"
+    LPCTSTR pszHelp;  // --help's text: '\n' between its lines, "{range}" for "dMin to dMax"
 };
 
 // What the program tells the platform of its command line.

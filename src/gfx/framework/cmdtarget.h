@@ -21,6 +21,8 @@ struct AFX_MSGMAP {
 
 #define afx_msg
 
+// The macros are laid out as the maps they build.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                       \
 protected:                                          \
     static const AFX_MSGMAP* GetThisMessageMap();   \
@@ -67,6 +69,7 @@ protected:                                          \
          static_cast<ThisClass*>(t)->OnNcDestroy();                                        \
          return 0;                                                                         \
      }},
+// clang-format on
 
 class CCmdTarget : public CObject {
 public:

@@ -1,8 +1,8 @@
 // The framework's colours (COLORREF, 0x00BBGGRR) as the core's pixels (0x00RRGGBB) and back.
 #pragma once
 
-#include "gfx/pixels/surface.h"
 #include "gfx/framework/types.h"
+#include "gfx/pixels/surface.h"
 
 namespace gfx {
 

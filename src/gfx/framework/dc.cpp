@@ -66,15 +66,25 @@ CGdiObject* TemporaryWrappers::of(HGDIOBJ h, Kind kind)
     return w.get();
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return TemporaryWrappers::of(hObject, Kind::Any); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
+{
+    return TemporaryWrappers::of(hObject, Kind::Any);
+}
 
-CPen* CPen::FromHandle(HPEN hPen) { return static_cast<CPen*>(TemporaryWrappers::of(hPen, Kind::Pen)); }
+CPen* CPen::FromHandle(HPEN hPen)
+{
+    return static_cast<CPen*>(TemporaryWrappers::of(hPen, Kind::Pen));
+}
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(TemporaryWrappers::of(hBrush, Kind::Brush)); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush)
+{
+    return static_cast<CBrush*>(TemporaryWrappers::of(hBrush, Kind::Brush));
+}
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
-    return Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<int>(nIDResource))));
+    return Attach(
+        ::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<int>(nIDResource))));
 }
 
 BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
@@ -82,7 +92,8 @@ BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
     return Attach(::LoadBitmap(AfxGetResourceHandle(), lpszResourceName));
 }
 
-BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits)
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount,
+                           const void* lpBits)
 {
     return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
 }
@@ -92,4 +103,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return Attach(::CreateCompatibleBitmap(pDC ? pDC->m_hDC : nullptr, nWidth, nHeight));
 }
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return static_cast<CBitmap*>(TemporaryWrappers::of(hBitmap, Kind::Bitmap)); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap)
+{
+    return static_cast<CBitmap*>(TemporaryWrappers::of(hBitmap, Kind::Bitmap));
+}

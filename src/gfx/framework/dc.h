@@ -44,7 +44,10 @@ public:
         m_hObject = nullptr;
         return gfx::deleteWrapped(h, this);
     }
-    int GetObject(int nCount, LPVOID lpObject) const { return ::GetObject(m_hObject, nCount, lpObject); }
+    int GetObject(int nCount, LPVOID lpObject) const
+    {
+        return ::GetObject(m_hObject, nCount, lpObject);
+    }
 
     // The wrapper attached to a handle, or a temporary one that does not own it.
     static CGdiObject* FromHandle(HGDIOBJ hObject);
@@ -86,7 +89,10 @@ public:
     CBrush() : CGdiObject(Kind::Brush) {}
     explicit CBrush(COLORREF crColor) : CGdiObject(Kind::Brush) { CreateSolidBrush(crColor); }
     // As Attach(::CreateSolidBrush(crColor)), the new slot told of its wrapper as it is made.
-    BOOL CreateSolidBrush(COLORREF crColor) { return AttachMade(gfx::createSolidBrush(crColor, this)); }
+    BOOL CreateSolidBrush(COLORREF crColor)
+    {
+        return AttachMade(gfx::createSolidBrush(crColor, this));
+    }
     operator HBRUSH() const { return m_hObject; }
     static CBrush* FromHandle(HBRUSH hBrush);
 };
@@ -114,7 +120,10 @@ struct TemporaryWrappers {
                                     : std::is_same_v<T, CBitmap> ? Kind::Bitmap
                                                                  : Kind::Any;
 
-    static bool fits(const CGdiObject* w, Kind kind) { return w && (kind == Kind::Any || w->m_kind == kind); }
+    static bool fits(const CGdiObject* w, Kind kind)
+    {
+        return w && (kind == Kind::Any || w->m_kind == kind);
+    }
     // Null when the handle is invalid or of another kind.
     static CGdiObject* of(HGDIOBJ h, Kind kind);
 
@@ -156,7 +165,10 @@ public:
         return h;
     }
 
-    BOOL CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
+    BOOL CreateCompatibleDC(CDC* pDC)
+    {
+        return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
+    }
     BOOL DeleteDC()
     {
         if (!m_hDC) return FALSE;
@@ -180,7 +192,10 @@ public:
 
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
     COLORREF SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
-    COLORREF SetPixel(POINT point, COLORREF crColor) { return ::SetPixel(m_hDC, point.x, point.y, crColor); }
+    COLORREF SetPixel(POINT point, COLORREF crColor)
+    {
+        return ::SetPixel(m_hDC, point.x, point.y, crColor);
+    }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
     BOOL Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
     BOOL Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
@@ -193,10 +208,11 @@ public:
     }
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
     {
-        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
+        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
+                        dwRop);
     }
-    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
-                 int xMask, int yMask, DWORD dwRop)
+    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                 CBitmap& maskBitmap, int xMask, int yMask, DWORD dwRop)
     {
         return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
                          maskBitmap.m_hObject, xMask, yMask, dwRop);

@@ -39,7 +39,8 @@ namespace detail {
         Gdi& g = gdi();
         const std::uint64_t epoch = targetEpoch();
         if (g.windowTargetOf == dc.window && g.windowTargetEpoch == epoch) return g.windowTarget;
-        const std::optional<ClientArea> area = g.clientAreaOf ? g.clientAreaOf(dc.window) : std::nullopt;
+        const std::optional<ClientArea> area =
+            g.clientAreaOf ? g.clientAreaOf(dc.window) : std::nullopt;
         Display* display = currentDisplay();
         if (!area || !area->visible || !display) return t;
         t.surface = &display->screen();
@@ -47,7 +48,8 @@ namespace detail {
         t.originY = area->screenRect.top;
         t.clip = area->screenRect.intersect(t.surface->bounds());
         t.changes = display->screenChanges();
-        if (t.changes && t.changes->height() != t.surface->height()) t.changes = nullptr;  // not this screen's
+        if (t.changes && t.changes->height() != t.surface->height())
+            t.changes = nullptr;  // not this screen's
         g.windowTargetOf = dc.window;
         g.windowTargetEpoch = epoch;
         g.windowTarget = t;
@@ -81,7 +83,8 @@ HGDIOBJ* bitmapSlot(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, BitmapObje
 {
     if (dc.window) return nullptr;  // only memory contexts hold bitmaps
     const bool shared = t.isStock(h);
-    if (!shared && bitmap.selectedInto && bitmap.selectedInto != hdc && t.get<DcObject>(bitmap.selectedInto))
+    if (!shared && bitmap.selectedInto && bitmap.selectedInto != hdc &&
+        t.get<DcObject>(bitmap.selectedInto))
         return nullptr;  // already in another context
     if (BitmapObject* old = t.getSelected<BitmapObject>(dc.bitmap); old && old->selectedInto == hdc)
         old->selectedInto = nullptr;
@@ -148,7 +151,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     } else {
         for (int y = 0; y < height; ++y) {
             auto row = s.row32(y);
-            std::memcpy(row.data(), src + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(y),
+            std::memcpy(row.data(),
+                        src + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(y),
                         static_cast<std::size_t>(width) * 4);
             for (Pixel& p : row) p &= kColourMask;
         }
@@ -164,7 +168,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
     // default, so only a window context gives the screen's colour format.
     PixelFormat format = PixelFormat::Xrgb32;
     if (!dc->window) {
-        if (const BitmapObject* b = table().get<BitmapObject>(dc->bitmap)) format = b->surface.format();
+        if (const BitmapObject* b = table().get<BitmapObject>(dc->bitmap))
+            format = b->surface.format();
     }
     return newBitmap(width, height, format);
 }
@@ -222,8 +227,8 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     return toColorRef(p);
 }
 
-BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask,
-             int xMask, int yMask, DWORD rop)
+BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+             HBITMAP mask, int xMask, int yMask, DWORD rop)
 {
     // The third byte of each operation's code: SRCCOPY's 0xCC, DSTCOPY's 0xAA.
     const DWORD fore = (rop >> 16) & 0xFF;
@@ -244,8 +249,9 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
     if (!to.drawable() || !st.drawable()) return TRUE;
     detail::SourceBlock b{x, y, width, height, xSrc, ySrc};
     if (!detail::clipToSource(st, b)) return TRUE;
-    gdi().raster.maskedCopy(*to.surface, to.clip, b.x + to.originX, b.y + to.originY, b.w, b.h, *st.surface,
-                            b.sx, b.sy, m->surface, xMask + b.cutX, yMask + b.cutY, fore == 0xCC ? 1u : 0u);
+    gdi().raster.maskedCopy(*to.surface, to.clip, b.x + to.originX, b.y + to.originY, b.w, b.h,
+                            *st.surface, b.sx, b.sy, m->surface, xMask + b.cutX, yMask + b.cutY,
+                            fore == 0xCC ? 1u : 0u);
     detail::noteRows(to, b.y + to.originY, b.y + to.originY + b.h);
     return TRUE;
 }
@@ -258,8 +264,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (b->look.none) return 1;
     const DcTarget& t = detail::targetOf(*dc);
     if (!t.drawable()) return 1;
-    const Rect box =
-        Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
+    const Rect box = Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom)
+                         .offset(t.originX, t.originY);
     gdi().raster.fillRect(*t.surface, t.clip, box, b->look.colour);
     detail::noteRows(t, box.top, box.bottom);
     return 1;

@@ -27,8 +27,8 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 // The foreground operation where the monochrome mask is 1, the background one where it is 0;
 // each of SRCCOPY and DSTCOPY (a null mask: the foreground one everywhere).
-BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, HBITMAP mask,
-             int xMask, int yMask, DWORD rop);
+BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+             HBITMAP mask, int xMask, int yMask, DWORD rop);
 
 namespace gfx {
 // Live GDI objects (stock objects included) and how many of them are stock: what tests read

@@ -100,7 +100,8 @@ inline const DcTarget* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
     const DcTarget& t = targetOf(*dc);
     dx = x + t.originX;
     dy = y + t.originY;
-    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top || dy >= t.clip.bottom)
+    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
+        dy >= t.clip.bottom)
         return nullptr;
     return &t;
 }
@@ -108,7 +109,8 @@ inline const DcTarget* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
 // Rectangle and Ellipse: the box from corners in either order, outlined with the context's pen
 // and filled with its brush by `draw`. Always inline: it is the whole of those calls.
 template <class Draw>
-[[gnu::always_inline]] inline BOOL drawShape(HDC hdc, int left, int top, int right, int bottom, Draw draw)
+[[gnu::always_inline]] inline BOOL drawShape(HDC hdc, int left, int top, int right, int bottom,
+                                             Draw draw)
 {
     DcObject* dc = gdi().objects.context(hdc);
     if (!dc) return FALSE;
@@ -238,7 +240,8 @@ inline HDC GetDC(HWND hwnd)
 {
     // A window whose target is kept is alive: destroying one moves the epoch on.
     const gfx::Gdi& g = gfx::gdi();
-    const bool known = hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == gfx::targetEpoch();
+    const bool known =
+        hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == gfx::targetEpoch();
     if (!known && !gfx::detail::windowExists(hwnd)) return nullptr;
     return gfx::detail::newContext(hwnd);
 }
@@ -278,7 +281,10 @@ inline COLORREF SetTextColor(HDC hdc, COLORREF colour)
 {
     return gfx::detail::replaceColour(hdc, &gfx::DcObject::textColor, colour);
 }
-inline COLORREF GetTextColor(HDC hdc) { return gfx::detail::colourOf(hdc, &gfx::DcObject::textColor); }
+inline COLORREF GetTextColor(HDC hdc)
+{
+    return gfx::detail::colourOf(hdc, &gfx::DcObject::textColor);
+}
 
 inline COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
@@ -288,9 +294,11 @@ inline COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     if (!t) return CLR_INVALID;
     if (t->changes) t->changes->mark(dy);
     const gfx::Pixel p = gfx::toPixel(colour & gfx::kColourMask);
-    // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a pass.
+    // Inside the clip, so inside the surface: a colour pixel is one store, for plotting many a
+    // pass.
     if (t->surface->format() == gfx::PixelFormat::Xrgb32) [[likely]]
-        reinterpret_cast<gfx::Pixel*>(t->surface->bytes().data() + t->surface->stride() * static_cast<std::size_t>(dy))[dx] = p;
+        reinterpret_cast<gfx::Pixel*>(t->surface->bytes().data() +
+                                      t->surface->stride() * static_cast<std::size_t>(dy))[dx] = p;
     else
         gfx::gdi().raster.setPixel(*t->surface, t->clip, dx, dy, p);
     return colour & gfx::kColourMask;
@@ -298,22 +306,24 @@ inline COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 
 inline BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
-    return gfx::detail::drawShape(hdc, left, top, right, bottom,
-                                  [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
-                                     const gfx::PenSpec& pen,
-                                     const gfx::BrushSpec& brush) { r.rectangle(s, clip, box, pen, brush); });
+    return gfx::detail::drawShape(
+        hdc, left, top, right, bottom,
+        [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
+           const gfx::PenSpec& pen,
+           const gfx::BrushSpec& brush) { r.rectangle(s, clip, box, pen, brush); });
 }
 
 inline BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
 {
-    return gfx::detail::drawShape(hdc, left, top, right, bottom,
-                                  [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
-                                     const gfx::PenSpec& pen,
-                                     const gfx::BrushSpec& brush) { r.ellipse(s, clip, box, pen, brush); });
+    return gfx::detail::drawShape(
+        hdc, left, top, right, bottom,
+        [](gfx::Rasterizer& r, gfx::Surface& s, const gfx::Rect& clip, const gfx::Rect& box,
+           const gfx::PenSpec& pen,
+           const gfx::BrushSpec& brush) { r.ellipse(s, clip, box, pen, brush); });
 }
 
-inline BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect, LPCTSTR /*text*/,
-                       UINT /*count*/, const int* /*dx*/)
+inline BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* rect,
+                       LPCTSTR /*text*/, UINT /*count*/, const int* /*dx*/)
 {
     // Only the opaque background: the program draws no text, only boxes of colour.
     gfx::DcObject* dc = gfx::gdi().objects.context(hdc);
@@ -321,14 +331,15 @@ inline BOOL ExtTextOut(HDC hdc, int /*x*/, int /*y*/, UINT options, const RECT* 
     if (!(options & ETO_OPAQUE) || !rect) return TRUE;
     const gfx::DcTarget& t = gfx::detail::targetOf(*dc);
     if (!t.drawable()) return TRUE;
-    const gfx::Rect box =
-        gfx::Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom).offset(t.originX, t.originY);
+    const gfx::Rect box = gfx::Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom)
+                              .offset(t.originX, t.originY);
     gfx::Rasterizer::fillRect(*t.surface, t.clip, box, gfx::toPixel(dc->bkColor));
     gfx::detail::noteRows(t, box.top, box.bottom);
     return TRUE;
 }
 
-inline BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
+inline BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                   DWORD rop)
 {
     using namespace gfx;
     ObjectTable& t = gdi().objects;
@@ -361,7 +372,7 @@ inline BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xS
         sx = b.sx;
         sy = b.sy;
     }
-    gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from, sx, sy, op,
-                      colours, to.changes);
+    gdi().raster.blit(*to.surface, to.clip, x + to.originX, y + to.originY, width, height, *from,
+                      sx, sy, op, colours, to.changes);
     return TRUE;
 }

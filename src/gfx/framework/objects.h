@@ -13,9 +13,9 @@
 #include "gfx/display/display.h"
 #include "gfx/framework/colorref.h"
 #include "gfx/framework/handle_table.h"
+#include "gfx/framework/types.h"
 #include "gfx/pixels/raster.h"
 #include "gfx/pixels/surface.h"
-#include "gfx/framework/types.h"
 
 namespace gfx {
 
@@ -140,13 +140,17 @@ public:
     }
     // Stock objects take the first slots of the table, made first and never freed, so their
     // handles are known in advance and told by their bits alone, with no look-up.
-    [[nodiscard]] static bool isStock(HGDIOBJ h) { return bits(h) - Slots::firstHandle(0) < STOCK_COUNT; }
+    [[nodiscard]] static bool isStock(HGDIOBJ h)
+    {
+        return bits(h) - Slots::firstHandle(0) < STOCK_COUNT;
+    }
     [[nodiscard]] HGDIOBJ stock(int index)
     {
         if (slots_.size() == 0) [[unlikely]]
             makeStocks();
-        return index >= 0 && index < STOCK_COUNT ? toHandle(Slots::firstHandle(static_cast<std::size_t>(index)))
-                                                 : nullptr;
+        return index >= 0 && index < STOCK_COUNT
+                   ? toHandle(Slots::firstHandle(static_cast<std::size_t>(index)))
+                   : nullptr;
     }
 
     // Deletes now, or once no context has it selected any more. Stock objects and invalid

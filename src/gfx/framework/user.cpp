@@ -10,8 +10,8 @@
 #include "gfx/framework/gdi.h"
 #include "gfx/framework/handle_table.h"
 #include "gfx/framework/objects.h"
-#include "gfx/pixels/resources.h"
 #include "gfx/framework/user.h"
+#include "gfx/pixels/resources.h"
 
 namespace gfx {
 namespace {
@@ -144,10 +144,16 @@ void pumpInput()
         const HWND target = focusWindow();
         if (!target) continue;
         switch (e.kind) {
-        case InputKind::KeyDown: post(target, WM_KEYDOWN, e.vk, keyLParam(e.repeat, false, false)); break;
+        case InputKind::KeyDown:
+            post(target, WM_KEYDOWN, e.vk, keyLParam(e.repeat, false, false));
+            break;
         case InputKind::KeyUp: post(target, WM_KEYUP, e.vk, keyLParam(false, false, true)); break;
-        case InputKind::SysKeyDown: post(target, WM_SYSKEYDOWN, e.vk, keyLParam(e.repeat, e.alt, false)); break;
-        case InputKind::SysKeyUp: post(target, WM_SYSKEYUP, e.vk, keyLParam(false, e.alt, true)); break;
+        case InputKind::SysKeyDown:
+            post(target, WM_SYSKEYDOWN, e.vk, keyLParam(e.repeat, e.alt, false));
+            break;
+        case InputKind::SysKeyUp:
+            post(target, WM_SYSKEYUP, e.vk, keyLParam(false, e.alt, true));
+            break;
         case InputKind::LButtonDown:
         case InputKind::LButtonUp: {
             const WindowRecord* w = lookup(target);
@@ -174,7 +180,8 @@ std::uint64_t now()
 void killTimersOf(HWND hwnd)
 {
     auto& timers = state().timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
 }
 
@@ -220,9 +227,9 @@ BOOL RegisterClass(const WNDCLASS* wc)
     return TRUE;
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU /*menu*/,
-                    HINSTANCE /*instance*/, LPVOID lpParam)
+HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU /*menu*/, HINSTANCE /*instance*/,
+                    LPVOID lpParam)
 {
     Windowing& s = state();
     if (!className) return nullptr;
@@ -348,7 +355,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window; every other system key has nothing to do (no menu).
-        if (wParam == VK_F4 && (lParam & KF_ALTDOWN_LPARAM)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_F4 && (lParam & KF_ALTDOWN_LPARAM))
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
@@ -472,7 +480,8 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* /*pHandles*/, BOOL /
         const std::uint64_t t = now();
         if (!d || t >= deadline) return WAIT_TIMEOUT;
         const std::uint64_t left = deadline - t;
-        waitOn(*d, untilNextTimer(left >= UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(left)));
+        waitOn(*d,
+               untilNextTimer(left >= UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(left)));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 namespace gfx {
 
 void VirtualClock::at(std::uint64_t ms, std::function<void()> action)

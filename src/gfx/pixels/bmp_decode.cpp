@@ -43,10 +43,7 @@ std::uint32_t le32(Bytes b, std::size_t at)
            (static_cast<std::uint32_t>(b[at + 2]) << 16) |
            (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-std::int32_t le32s(Bytes b, std::size_t at)
-{
-    return static_cast<std::int32_t>(le32(b, at));
-}
+std::int32_t le32s(Bytes b, std::size_t at) { return static_cast<std::int32_t>(le32(b, at)); }
 void put16(std::vector<unsigned char>& v, std::size_t at, std::uint32_t x)
 {
     v[at] = static_cast<unsigned char>(x);
@@ -105,7 +102,12 @@ std::optional<DibInfo> readDibHeader(Bytes dib)
         return std::nullopt;
     }
     switch (info.bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return std::nullopt;
     }
     const std::int64_t h = info.height < 0 ? -info.height : info.height;
@@ -114,10 +116,7 @@ std::optional<DibInfo> readDibHeader(Bytes dib)
     return info;
 }
 
-bool isUncompressed(const DibInfo& info)
-{
-    return info.compression == 0 || info.compression == 3;
-}
+bool isUncompressed(const DibInfo& info) { return info.compression == 0 || info.compression == 3; }
 
 // Palette entries that the reader takes: as many as fit between the headers and the pixels.
 // (Behind the old core header it counts 12 bytes too many as header, so it takes 4 entries
@@ -208,8 +207,7 @@ std::vector<IconEntry> readIconDirectory(Bytes file)
     constexpr std::size_t kEntrySize = 16;
     constexpr std::uint16_t kTypeIcon = 1;
     std::vector<IconEntry> entries;
-    if (file.size() < kDirSize || le16(file, 0) != 0 || le16(file, 2) != kTypeIcon)
-        return entries;
+    if (file.size() < kDirSize || le16(file, 0) != 0 || le16(file, 2) != kTypeIcon) return entries;
     const std::size_t count = le16(file, 4);
     if (count > (file.size() - kDirSize) / kEntrySize) return entries;
     for (std::size_t i = 0; i < count; ++i) {
@@ -229,7 +227,10 @@ const IconEntry* chooseEntry(const std::vector<IconEntry>& entries, int size)
 {
     const IconEntry* best = nullptr;
     for (const IconEntry& e : entries) {
-        if (!best) { best = &e; continue; }
+        if (!best) {
+            best = &e;
+            continue;
+        }
         const int d = std::abs(e.width - size), bd = std::abs(best->width - size);
         if (d < bd || (d == bd && e.bitCount > best->bitCount)) best = &e;
     }
@@ -292,7 +293,7 @@ std::optional<Surface> decodeIcon(std::span<const unsigned char> file, int size)
     put32(bmp, kFileHeaderSize + 8,
           static_cast<std::uint32_t>(static_cast<std::int32_t>(bottomUp ? rows : -rows)));
     put32(bmp, kFileHeaderSize + 20, static_cast<std::uint32_t>(colourBytes));  // image size
-    put16(bmp, kFileHeaderSize + 12, 1);                                          // planes
+    put16(bmp, kFileHeaderSize + 12, 1);                                        // planes
 
     std::optional<Surface> image = decodeBmp(bmp);
     if (!image || image->height() != rows) return std::nullopt;

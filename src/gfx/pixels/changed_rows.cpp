@@ -1,8 +1,8 @@
 #include "gfx/pixels/changed_rows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace gfx {
@@ -60,7 +60,8 @@ GFX_WIDE_COMPARE std::pair<int, int> differingColumns(const Pixel* was, const Pi
     while (left < width && was[left] == now[left]) ++left;
     if (left == width) return {0, 0};
     int right = width;
-    while (right - kStep >= left && sameStep(was + right - kStep, now + right - kStep)) right -= kStep;
+    while (right - kStep >= left && sameStep(was + right - kStep, now + right - kStep))
+        right -= kStep;
     while (was[right - 1] == now[right - 1]) --right;
     return {left, right};
 }

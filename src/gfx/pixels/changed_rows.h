@@ -101,7 +101,8 @@ private:
         Band row{};
         for (int y = 0; (y = nextMarked(y)) < h; ++y) {
             if (!take(y, row)) continue;
-            if (!out.empty() && (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
+            if (!out.empty() &&
+                (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
                 widen(out.back(), row);
             else
                 out.push_back(row);
@@ -110,7 +111,8 @@ private:
     static void widen(RowBand& band, const RowBand& row) { band.bottom = row.bottom; }
     static void widen(Rect& band, const Rect& row)
     {
-        band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right), row.bottom};
+        band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right),
+                row.bottom};
     }
 
     // The first marked row from y on; height() when there is none.

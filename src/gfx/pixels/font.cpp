@@ -91,12 +91,15 @@ struct Font::Impl {
 
     [[nodiscard]] float kern(int before, int glyph) const
     {
-        return before < 0 ? 0.0f : static_cast<float>(stbtt_GetGlyphKernAdvance(&info, before, glyph)) * scale;
+        return before < 0
+                   ? 0.0f
+                   : static_cast<float>(stbtt_GetGlyphKernAdvance(&info, before, glyph)) * scale;
     }
 
     const Glyph& rendered(int glyph, int subpixel) const
     {
-        const auto key = static_cast<std::uint32_t>(glyph) * kSubpixels + static_cast<std::uint32_t>(subpixel);
+        const auto key =
+            static_cast<std::uint32_t>(glyph) * kSubpixels + static_cast<std::uint32_t>(subpixel);
         if (const auto it = glyphs.find(key); it != glyphs.end()) return it->second;
         const float shift = static_cast<float>(subpixel) / kSubpixels;
         Glyph g;
@@ -110,7 +113,8 @@ struct Font::Impl {
             g.top = y0;
             g.width = x1 - x0;
             g.height = y1 - y0;
-            g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+            g.coverage.resize(static_cast<std::size_t>(g.width) *
+                              static_cast<std::size_t>(g.height));
             stbtt_MakeGlyphBitmapSubpixel(&info, g.coverage.data(), g.width, g.height, g.width,
                                           scale, scale, shift, 0, glyph);
         }
@@ -192,14 +196,16 @@ void Font::draw(Surface& target, const Rect& clip, int x, int baseline, std::str
         const int gy = baseline + g.top;
         const Rect box = Rect{gx, gy, gx + g.width, gy + g.height}.intersect(area);
         for (int y = box.top; y < box.bottom; ++y) {
-            const std::uint8_t* cover =
-                g.coverage.data() + static_cast<std::size_t>(y - gy) * static_cast<std::size_t>(g.width);
+            const std::uint8_t* cover = g.coverage.data() + static_cast<std::size_t>(y - gy) *
+                                                                static_cast<std::size_t>(g.width);
             const auto row = target.row32(y);
             for (int px = box.left; px < box.right; ++px) {
                 const unsigned a = cover[px - gx];
                 Pixel& p = row[static_cast<std::size_t>(px)];
-                if (a == 255) p = ink;
-                else if (a != 0) p = blend(p, ink, a);
+                if (a == 255)
+                    p = ink;
+                else if (a != 0)
+                    p = blend(p, ink, a);
             }
         }
     }

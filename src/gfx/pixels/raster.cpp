@@ -30,8 +30,8 @@ constexpr bool toMonoBit(Pixel p)
 // (nothing when x0 == x1). The caller clips.
 
 // A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
-// are mostly short runs (a 3-pixel pen, a row of a small circle), where a general fill spends more on
-// its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
+// are mostly short runs (a 3-pixel pen, a row of a small circle), where a general fill spends more
+// on its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
     const Pixel quad[4] = {v, v, v, v};
@@ -149,8 +149,8 @@ void fillClipped(const Rows& rows, const Rect& vis, i64 l, i64 t, i64 r, i64 b,
 // checks): pen bands at the top and bottom, and between them pen, brush, pen on each row: the
 // common case of tiles and boxes drawn on screen.
 template <class Rows>
-void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
-                     typename Rows::Value pen, typename Rows::Value brush, bool fill)
+void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw, typename Rows::Value pen,
+                     typename Rows::Value brush, bool fill)
 {
     for (int y = t; y < t + pw; ++y) rows.fill(rows.row(y), l, r, pen);
     for (int y = t + pw; y < b - pw; ++y) {
@@ -164,8 +164,8 @@ void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw,
 
 // The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
 // of its stores here.
-void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen, Pixel brush,
-                       bool fill)
+void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen,
+                       Pixel brush, bool fill)
 {
     const auto n = static_cast<std::size_t>(w);
     const auto side = static_cast<std::size_t>(pw);
@@ -253,8 +253,7 @@ EllipseRow<i64> computeRow(const EllipseShape& e, i64 r)
 
 template <class Rows, class RowAt>
 void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const EllipseShape& e,
-                     RowAt&& rowAt, typename Rows::Value pen, typename Rows::Value brush,
-                     bool fill)
+                     RowAt&& rowAt, typename Rows::Value pen, typename Rows::Value brush, bool fill)
 {
     const i64 w = e.w;
     if (left >= vis.left && left + w <= vis.right && top >= vis.top && top + e.h <= vis.bottom) {
@@ -490,8 +489,8 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
                 rectangleInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel), b.width(),
                                   b.height(), static_cast<int>(pw), penV, brushV, !brush.none);
             } else {
-                rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw),
-                                penV, brushV, !brush.none);
+                rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw), penV,
+                                brushV, !brush.none);
             }
             return;
         }
@@ -527,9 +526,11 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
     const EllipseShape e{i64{b.right} - b.left, i64{b.bottom} - b.top,
                          pen.none ? 0 : std::max(pen.width, 1)};
     const bool cachable = e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide;
-    const bool inside = b.left >= vis.left && b.top >= vis.top && b.right <= vis.right && b.bottom <= vis.bottom;
+    const bool inside =
+        b.left >= vis.left && b.top >= vis.top && b.right <= vis.right && b.bottom <= vis.bottom;
     if (inside && cachable && !b.empty() && !brush.none && s.format() == PixelFormat::Xrgb32) {
-        // The common case first, with no format dispatch: a filled shape wholly on a colour surface.
+        // The common case first, with no format dispatch: a filled shape wholly on a colour
+        // surface.
         auto& entry = cache().lookup(e);
         Pixel* const at = ColourRows(s).row(b.top) + b.left;
         const std::size_t rowPixels = s.stride() / sizeof(Pixel);
@@ -550,13 +551,14 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
         const auto brushV = rows.value(brush.colour);
         if (cachable) {
             const auto* cached = cache().lookup(e).rows.data();
-            drawEllipseRows(rows, vis, b.left, b.top, e,
-                            [cached](i64 r) { return cached[r]; }, penV, brushV, !brush.none);
+            drawEllipseRows(
+                rows, vis, b.left, b.top, e, [cached](i64 r) { return cached[r]; }, penV, brushV,
+                !brush.none);
         } else {
             // Only the visible rows of a huge shape are ever computed.
-            drawEllipseRows(rows, vis, b.left, b.top, e,
-                            [&e](i64 r) { return computeRow(e, r); }, penV, brushV,
-                            !brush.none);
+            drawEllipseRows(
+                rows, vis, b.left, b.top, e, [&e](i64 r) { return computeRow(e, r); }, penV, brushV,
+                !brush.none);
         }
     });
 }

@@ -26,14 +26,14 @@ struct BrushSpec {
 };
 
 enum class RasterOp : std::uint8_t {
-    Copy,        // D = S
-    Xor,         // D = D ^ S
-    And,         // D = D & S
-    Or,          // D = D | S
-    NotCopy,     // D = ~S
-    DstInvert,   // D = ~D
-    Blackness,   // D = 0
-    Whiteness,   // D = all ones
+    Copy,       // D = S
+    Xor,        // D = D ^ S
+    And,        // D = D & S
+    Or,         // D = D | S
+    NotCopy,    // D = ~S
+    DstInvert,  // D = ~D
+    Blackness,  // D = 0
+    Whiteness,  // D = all ones
 };
 
 // Whether the operation reads the source at all.
@@ -75,7 +75,8 @@ public:
     // screen marks them all; the present finds the few that differ, once a frame rather than
     // once a step.)
     bool blit(Surface& dst, const Rect& clip, int x, int y, int w, int h, const Surface& src,
-              int sx, int sy, RasterOp op, const BlitColours& colours, ChangedRows* changes = nullptr);
+              int sx, int sy, RasterOp op, const BlitColours& colours,
+              ChangedRows* changes = nullptr);
     // Copies the w x h block at (sx, sy) of the colour surface src onto (x, y) of the colour
     // surface dst where the monochrome mask's bit at (mx, my) and on is `copyWhere` (1 or 0),
     // leaving the other pixels of dst as they were: one pass over the block. Clipped to dst's
@@ -86,7 +87,7 @@ public:
 private:
     struct Cache;
     Cache& cache();
-    std::unique_ptr<Cache> cache_;  // made at the first ellipse: the GDI's is made before main
+    std::unique_ptr<Cache> cache_;       // made at the first ellipse: the GDI's is made before main
     std::vector<std::uint8_t> blitRow_;  // one source row of a blit within its own rows
 };
 

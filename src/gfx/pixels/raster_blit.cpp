@@ -43,14 +43,22 @@ bool withOp(RasterOp op, F&& f)
 template <RasterOp Op, class T>
 constexpr T combine(T d, T s, T ones)
 {
-    if constexpr (Op == RasterOp::Copy) return s;
-    else if constexpr (Op == RasterOp::Xor) return static_cast<T>(d ^ s);
-    else if constexpr (Op == RasterOp::And) return static_cast<T>(d & s);
-    else if constexpr (Op == RasterOp::Or) return static_cast<T>(d | s);
-    else if constexpr (Op == RasterOp::NotCopy) return static_cast<T>(~s & ones);
-    else if constexpr (Op == RasterOp::DstInvert) return static_cast<T>(~d & ones);
-    else if constexpr (Op == RasterOp::Blackness) return T{0};
-    else return ones;
+    if constexpr (Op == RasterOp::Copy)
+        return s;
+    else if constexpr (Op == RasterOp::Xor)
+        return static_cast<T>(d ^ s);
+    else if constexpr (Op == RasterOp::And)
+        return static_cast<T>(d & s);
+    else if constexpr (Op == RasterOp::Or)
+        return static_cast<T>(d | s);
+    else if constexpr (Op == RasterOp::NotCopy)
+        return static_cast<T>(~s & ones);
+    else if constexpr (Op == RasterOp::DstInvert)
+        return static_cast<T>(~d & ones);
+    else if constexpr (Op == RasterOp::Blackness)
+        return T{0};
+    else
+        return ones;
 }
 
 // Row kernels; the caller clips. Mono rows are addressed by bit position.
@@ -123,7 +131,8 @@ void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
         if ((dx & 7) == 0) {
             const int whole = n & ~7;
             std::uint8_t* out = d + (dx >> 3);
-            for (int i = 0; i < whole; i += 8, s += 8) *out++ = static_cast<std::uint8_t>(keyBits8(s, key));
+            for (int i = 0; i < whole; i += 8, s += 8)
+                *out++ = static_cast<std::uint8_t>(keyBits8(s, key));
             if (whole == n) return;
             d = out;
             dx = 0;
@@ -158,8 +167,8 @@ void rowMonoToMono(std::uint8_t* d, int dx, const std::uint8_t* s, std::size_t s
 
 // Eight pixels per source byte, then the rest one by one.
 template <RasterOp Op>
-void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx, int n,
-                     Pixel one, Pixel zero)
+void rowMonoToColour(Pixel* d, const std::uint8_t* s, std::size_t sBytes, int sx, int n, Pixel one,
+                     Pixel zero)
 {
     const Pixel diff = one ^ zero;
     auto put = [&](int i, unsigned bit) {
@@ -182,8 +191,9 @@ inline void copyMixed8(Pixel* d, const Pixel* s, unsigned copy)
 #if defined(__SSE2__)
     for (int half = 0; half < 2; ++half, d += 4, s += 4) {
         const unsigned bits = (copy >> (4 - 4 * half)) & 0xFu;  // pixel 0 of the four at bit 3
-        const __m128i lanes = _mm_set_epi32(-static_cast<int>(bits & 1u), -static_cast<int>((bits >> 1) & 1u),
-                                            -static_cast<int>((bits >> 2) & 1u), -static_cast<int>((bits >> 3) & 1u));
+        const __m128i lanes =
+            _mm_set_epi32(-static_cast<int>(bits & 1u), -static_cast<int>((bits >> 1) & 1u),
+                          -static_cast<int>((bits >> 2) & 1u), -static_cast<int>((bits >> 3) & 1u));
         const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
@@ -197,8 +207,8 @@ inline void copyMixed8(Pixel* d, const Pixel* s, unsigned copy)
 
 // The pixels of s whose mask bit (from bit position mx on) is `copyWhere` onto d: eight at a
 // time, a whole byte of the mask kept or copied at once.
-void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t mBytes, int mx, int n,
-                   unsigned copyWhere)
+void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t mBytes, int mx,
+                   int n, unsigned copyWhere)
 {
     const unsigned flip = copyWhere ? 0u : 0xFFu;
     int i = 0;
@@ -269,7 +279,10 @@ const Pixel* row32(const Surface& s, int y) { return s.row32(y).data(); }
 
 // On one surface, a block moved down goes bottom up, so that every source row is read before it
 // is overwritten.
-bool bottomUp(const Surface& dst, const Surface& src, const Block& k) { return &src == &dst && k.dy > k.sy; }
+bool bottomUp(const Surface& dst, const Surface& src, const Block& k)
+{
+    return &src == &dst && k.dy > k.sy;
+}
 
 // An operation that reads only the destination.
 template <RasterOp Op>
@@ -311,7 +324,8 @@ void forEachSourceRow(const Surface& dst, const Surface& src, const Block& k,
     if (sameRows && scratch.size() < src.stride()) scratch.resize(src.stride());
     for (int step = 0; step < k.h; ++step) {
         const int j = up ? k.h - 1 - step : step;
-        const std::uint8_t* s = src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
+        const std::uint8_t* s =
+            src.bytes().data() + src.stride() * static_cast<std::size_t>(k.sy + j);
         if (sameRows) {
             std::memcpy(scratch.data(), s, src.stride());
             s = scratch.data();
@@ -369,8 +383,8 @@ bool Rasterizer::blit(Surface& dst, const Rect& clip, int x, int y, int w, int h
         copyColourBlock(dst, src, k);
         return true;
     }
-    return withOp(op,
-                  [&](auto tag) { combineBlock<decltype(tag)::value>(dst, src, k, colours, blitRow_); });
+    return withOp(
+        op, [&](auto tag) { combineBlock<decltype(tag)::value>(dst, src, k, colours, blitRow_); });
 }
 
 bool Rasterizer::maskedCopy(Surface& dst, const Rect& clip, int x, int y, int w, int h,

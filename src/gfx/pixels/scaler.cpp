@@ -10,12 +10,14 @@ namespace {
 // on a whole factor k it is t / k.
 int sourceIndex(int t, int n, int source)
 {
-    return static_cast<int>((2 * static_cast<std::int64_t>(t) + 1) * source / (2 * static_cast<std::int64_t>(n)));
+    return static_cast<int>((2 * static_cast<std::int64_t>(t) + 1) * source /
+                            (2 * static_cast<std::int64_t>(n)));
 }
 
 bool fits(const PixelTarget& t, Size size)
 {
-    return t.pixels && t.size == size && t.pitch >= static_cast<std::size_t>(size.width) * sizeof(Pixel);
+    return t.pixels && t.size == size &&
+           t.pitch >= static_cast<std::size_t>(size.width) * sizeof(Pixel);
 }
 
 Pixel* targetRow(const PixelTarget& t, int y)
@@ -47,7 +49,8 @@ std::vector<int> firstShowing(const std::vector<int>& source, int pictureLength)
 {
     const int n = static_cast<int>(source.size());
     std::vector<int> first(static_cast<std::size_t>(std::max(0, pictureLength)) + 1, n);
-    for (int t = n - 1; t >= 0; --t) first[static_cast<std::size_t>(source[static_cast<std::size_t>(t)])] = t;
+    for (int t = n - 1; t >= 0; --t)
+        first[static_cast<std::size_t>(source[static_cast<std::size_t>(t)])] = t;
     // A picture index that no target index shows (shrinking) starts where the next one does.
     for (int i = pictureLength - 1; i >= 0; --i) {
         auto& at = first[static_cast<std::size_t>(i)];
@@ -60,7 +63,8 @@ std::vector<int> firstShowing(const std::vector<int>& source, int pictureLength)
 
 Rect fitRect(Size picture, Size target)
 {
-    if (picture.width <= 0 || picture.height <= 0 || target.width <= 0 || target.height <= 0) return {};
+    if (picture.width <= 0 || picture.height <= 0 || target.width <= 0 || target.height <= 0)
+        return {};
     // Width-limited unless the height at that width does not fit.
     std::int64_t w = target.width;
     std::int64_t h = w * picture.height / picture.width;
@@ -80,10 +84,13 @@ Rect fitRect(Size picture, Size target)
 
 std::pair<int, int> changedRows(const Surface& a, const Surface& b)
 {
-    if (a.size() != b.size() || a.format() != PixelFormat::Xrgb32 || b.format() != PixelFormat::Xrgb32)
+    if (a.size() != b.size() || a.format() != PixelFormat::Xrgb32 ||
+        b.format() != PixelFormat::Xrgb32)
         return {0, 0};
     const std::size_t rowBytes = static_cast<std::size_t>(a.width()) * sizeof(Pixel);
-    const auto same = [&](int y) { return std::memcmp(a.row32(y).data(), b.row32(y).data(), rowBytes) == 0; };
+    const auto same = [&](int y) {
+        return std::memcmp(a.row32(y).data(), b.row32(y).data(), rowBytes) == 0;
+    };
     // Rows between the first and the last changed one are copied anyway: compare only from
     // each end.
     int first = 0;
@@ -145,7 +152,9 @@ void Scaler::scaleRows(const Surface& picture, int y0, int y1, const PixelTarget
 
 void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const
 {
-    if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32 || !fits(target, target_)) return;
+    if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32 ||
+        !fits(target, target_))
+        return;
     const Rect to = targetRect(block);
     if (to.empty()) return;
     // The picture columns that the target's columns show, from the first.

@@ -57,10 +57,10 @@ private:
     Size picture_;
     Size target_;
     Rect fit_;
-    std::vector<int> sourceColumn_;  // for each column of fit_, the picture column it shows
-    std::vector<int> sourceRow_;     // for each row of fit_, the picture row it shows
-    std::vector<int> firstRow_;      // for each picture row and one past, its first row of fit_
-    std::vector<int> firstColumn_;   // the same for the columns
+    std::vector<int> sourceColumn_;   // for each column of fit_, the picture column it shows
+    std::vector<int> sourceRow_;      // for each row of fit_, the picture row it shows
+    std::vector<int> firstRow_;       // for each picture row and one past, its first row of fit_
+    std::vector<int> firstColumn_;    // the same for the columns
     std::vector<std::uint8_t> runs_;  // for each picture column, the columns of fit_ showing it
     int longestRun_ = 0;
 };

@@ -77,8 +77,9 @@ public:
     [[nodiscard]] std::span<const Pixel> row32(int y) const
     {
         if (format_ != PixelFormat::Xrgb32 || y < 0 || y >= height_) return {};
-        return {reinterpret_cast<const Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
-                static_cast<std::size_t>(width_)};
+        return {
+            reinterpret_cast<const Pixel*>(data_.data() + stride_ * static_cast<std::size_t>(y)),
+            static_cast<std::size_t>(width_)};
     }
     // Mono1 rows as packed bytes, bit 7 of byte 0 is x = 0.
     [[nodiscard]] std::span<std::uint8_t> rowMono(int y)

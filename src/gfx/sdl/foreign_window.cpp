@@ -147,13 +147,14 @@ bool awaitForeignWindowEvent(std::chrono::microseconds wait)
     if (XEventsQueued(g_connection, QueuedAlready) > 0) return true;
     pollfd connection{.fd = ConnectionNumber(g_connection), .events = POLLIN, .revents = 0};
     const auto us = std::max<std::chrono::microseconds::rep>(wait.count(), 0);
-    const timespec timeout{.tv_sec = static_cast<time_t>(us / 1000000), .tv_nsec = static_cast<long>(us % 1000000) * 1000};
+    const timespec timeout{.tv_sec = static_cast<time_t>(us / 1000000),
+                           .tv_nsec = static_cast<long>(us % 1000000) * 1000};
     return ::ppoll(&connection, 1, &timeout, nullptr) > 0;
 }
 
 void endAtOnceOnSigterm()
 {
-    struct sigaction end{};
+    struct sigaction end {};
     end.sa_handler = endNow;
     sigemptyset(&end.sa_mask);
     ::sigaction(SIGTERM, &end, nullptr);

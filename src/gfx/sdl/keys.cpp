@@ -17,16 +17,22 @@ unsigned virtualKey(const SDL_Keysym& key)
     if (sym >= SDLK_0 && sym <= SDLK_9) return '0' + static_cast<unsigned>(sym - SDLK_0);
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return VK_F1 + static_cast<unsigned>(sym - SDLK_F1);
     if (sym >= SDLK_F13 && sym <= SDLK_F24) return VK_F13 + static_cast<unsigned>(sym - SDLK_F13);
-    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return VK_NUMPAD1 + static_cast<unsigned>(sym - SDLK_KP_1);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return VK_NUMPAD1 + static_cast<unsigned>(sym - SDLK_KP_1);
     switch (sym) {
     case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return VK_RETURN;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN2: return VK_RETURN;
     case SDLK_SPACE: return VK_SPACE;
     case SDLK_TAB: return VK_TAB;
     case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
     case SDLK_PAGEUP: return VK_PRIOR;
@@ -52,7 +58,8 @@ unsigned virtualKey(const SDL_Keysym& key)
     case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
     case SDLK_SCROLLLOCK: return VK_SCROLL;
     case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: case SDLK_PLUS: return VK_OEM_PLUS;
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return VK_OEM_PLUS;
     case SDLK_COMMA: return VK_OEM_COMMA;
     case SDLK_MINUS: return VK_OEM_MINUS;
     case SDLK_PERIOD: return VK_OEM_PERIOD;
@@ -66,8 +73,10 @@ unsigned virtualKey(const SDL_Keysym& key)
     }
     // Letters and digits of other layouts by their position; anything else still is a key.
     const SDL_Scancode sc = key.scancode;
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + static_cast<unsigned>(sc - SDL_SCANCODE_A);
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + static_cast<unsigned>(sc - SDL_SCANCODE_1);
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return 'A' + static_cast<unsigned>(sc - SDL_SCANCODE_A);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return '1' + static_cast<unsigned>(sc - SDL_SCANCODE_1);
     if (sc == SDL_SCANCODE_0) return '0';
     return VK_UNMAPPED;
 }
@@ -94,18 +103,16 @@ std::optional<InputEvent> translateEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return keyEvent(event.key);
+    case SDL_KEYUP: return keyEvent(event.key);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return buttonEvent(event.button);
+    case SDL_MOUSEBUTTONUP: return buttonEvent(event.button);
     case SDL_QUIT:  // SIGTERM and SIGINT too
         return InputEvent{.kind = InputKind::Close};
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent{.kind = InputKind::Close};
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            return InputEvent{.kind = InputKind::Close};
         return std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

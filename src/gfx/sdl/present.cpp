@@ -36,13 +36,15 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
     if (!sameLayout(window)) {
         if (!staging_ || staging_->w != window->w || staging_->h != window->h) {
             if (staging_) SDL_FreeSurface(staging_);
-            staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
+            staging_ =
+                SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
             if (!staging_) return false;
         }
         into = staging_;
     }
     if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
-    const PixelTarget pixels{static_cast<std::uint8_t*>(into->pixels), static_cast<std::size_t>(into->pitch), target};
+    const PixelTarget pixels{static_cast<std::uint8_t*>(into->pixels),
+                             static_cast<std::size_t>(into->pitch), target};
     if (everything_) scaler_.fillBars(pixels);
     for (const Rect& block : blocks_) scaler_.scaleBlock(picture, block, pixels);
     if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);

@@ -31,7 +31,10 @@ public:
     // The window was exposed or resized: the next present repaints all of it.
     void invalidate() override { everything_ = true; }
     // The picture pixel under window position (x, y), for the mouse.
-    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override { return scaler_.toPicture(x, y); }
+    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override
+    {
+        return scaler_.toPicture(x, y);
+    }
     // Presents that sent pixels to the window.
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 

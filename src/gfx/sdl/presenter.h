@@ -1,9 +1,9 @@
 // What the SDL display asks of whatever shows the program's picture in its window: the picture
 // scaled to fit the window with its shape kept, black bars around it, only what changed sent
 // (the bands of rows that the drawing calls marked, less those that came out as they were, each
-// as wide as the columns that changed in it), and window positions mapped back into the picture for the mouse. Two kinds: into the window's
-// own pixels (present.h, where the video driver has them: X11) and through a streaming texture
-// of SDL's renderer (texture_present.h: Wayland).
+// as wide as the columns that changed in it), and window positions mapped back into the picture for
+// the mouse. Two kinds: into the window's own pixels (present.h, where the video driver has them:
+// X11) and through a streaming texture of SDL's renderer (texture_present.h: Wayland).
 #pragma once
 
 #include <cstdint>

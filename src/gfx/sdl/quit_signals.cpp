@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
 // The handlers found on them (SDL's), in the order of kQuitSignals.
-struct sigaction g_found[2] {};
+struct sigaction g_found[2]{};
 
 extern "C" void noteAndHandOn(int sig)
 {

@@ -32,11 +32,11 @@
 #include "gfx/sdl/present.h"
 #include "gfx/sdl/quit_signals.h"
 #include "gfx/sdl/session_bus.h"
-#include "gfx/sdl/x_probe.h"
 #include "gfx/sdl/startup_watch.h"
 #include "gfx/sdl/texture_present.h"
 #include "gfx/sdl/window_place.h"
 #include "gfx/sdl/x_errors.h"
+#include "gfx/sdl/x_probe.h"
 #include "gfx/sdl/x_window.h"
 
 namespace gfx {
@@ -71,7 +71,8 @@ public:
 
     bool open(const SdlDisplayOptions& options, std::string& whyNot);
     // No window: a screen of `size` shown through `presenter` alone.
-    void presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size, SdlPresentStats* stats);
+    void presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
+                        SdlPresentStats* stats);
     using Placement = SdlDisplayOptions::Placement;
 
     [[nodiscard]] Size screenSize() const override { return screen_.size(); }
@@ -100,7 +101,8 @@ private:
     void setHints() const;
     bool startVideo(std::optional<sdl::XScreen>& x, std::string& whyNot);
     bool initVideo(std::optional<sdl::XScreen>& x, std::string& whyNot);
-    bool chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted, std::string& whyNot);
+    bool chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted,
+                    std::string& whyNot);
     void startPacing(int hz);
     bool openWindow(const SdlDisplayOptions& options, std::string& whyNot);
     bool openPresenter(std::string& whyNot);
@@ -111,7 +113,10 @@ private:
     // that, or an ordinary window.
     [[nodiscard]] Uint32 windowFlags() const;
     [[nodiscard]] Rect ordinaryWindow() const;
-    [[nodiscard]] bool fullScreenAsked() const { return fullScreenState_ && placement_ != Placement::Window; }
+    [[nodiscard]] bool fullScreenAsked() const
+    {
+        return fullScreenState_ && placement_ != Placement::Window;
+    }
     // F11 and Alt+Enter (not repeated), where an option placed the show: window <-> full screen.
     [[nodiscard]] bool switchesPlacement(const InputEvent& input) const;
     void switchPlacement();
@@ -147,14 +152,15 @@ private:
 
     std::optional<sdl::XErrorHandling> xErrors_;  // from before SDL's video until after SDL_Quit
     bool initialised_ = false;
-    bool onX_ = false;          // SDL's x11 driver on the server the probe asked
-    std::string displayName_;   // for messages: DISPLAY, or "Wayland"
-    std::string whyNotX_;       // why X could not be used, where Wayland was tried instead
-    int xScreen_ = 0;  // the X screen of the window
-    Rect head_;        // the head of the desktop the show is on
-    Rect workArea_;    // the part of it that panels leave free
-    int scale_ = 1;    // the desktop's scale for ordinary windows
-    bool fullScreenState_ = false;  // the window manager can be asked to make the window full screen
+    bool onX_ = false;         // SDL's x11 driver on the server the probe asked
+    std::string displayName_;  // for messages: DISPLAY, or "Wayland"
+    std::string whyNotX_;      // why X could not be used, where Wayland was tried instead
+    int xScreen_ = 0;          // the X screen of the window
+    Rect head_;                // the head of the desktop the show is on
+    Rect workArea_;            // the part of it that panels leave free
+    int scale_ = 1;            // the desktop's scale for ordinary windows
+    bool fullScreenState_ =
+        false;  // the window manager can be asked to make the window full screen
     Placement placement_ = Placement::Desktop;
     bool foreign_ = false;     // drawing into a window that is not ours, scaled as --fit
     bool closeAsked_ = false;  // the foreign window went: one close request
@@ -162,11 +168,11 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<sdl::Presenter> presenter_;
     Surface screen_;
-    ChangedRows changes_;  // of screen_, since the last present
+    ChangedRows changes_;    // of screen_, since the last present
     bool boxShown_ = false;  // the last present showed a box over the screen
     std::deque<InputEvent> queue_;
     SdlClock clock_{*this};
-    BoxOverlay overlay_;  // the open box, over the screen
+    BoxOverlay overlay_;                    // the open box, over the screen
     std::unique_ptr<FrameRate> frameRate_;  // --fps
 
     // Pacing, in performance-counter ticks.
@@ -194,7 +200,8 @@ void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
     for (;;) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline || closeAsked_) return;
-        const std::uint64_t until = frameDueWithin(deadline) ? std::max(now, nextPresent_) : deadline;
+        const std::uint64_t until =
+            frameDueWithin(deadline) ? std::max(now, nextPresent_) : deadline;
         const auto part = static_cast<std::uint32_t>((until - now + pumpTicks_ - 1) / pumpTicks_);
         if (part > 0) {
             const std::chrono::microseconds wait((until - now) * 1000 / pumpTicks_);
@@ -213,7 +220,8 @@ void SdlDisplay::sleepWatchingWindow(std::chrono::microseconds wait)
 {
     const auto until = std::chrono::steady_clock::now() + wait;
     while (!closeAsked_) {
-        const auto left = std::chrono::ceil<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (sdl::awaitForeignWindowEvent(left)) pump();
     }
@@ -261,8 +269,10 @@ std::vector<SdlOutput> sdlOutputs()
         SDL_Rect bounds{};
         if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
         SdlOutput out{.bounds = rectOf(bounds), .usable = rectOf(bounds)};
-        if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(i, &usable) == 0) out.usable = rectOf(usable);
-        if (SDL_DisplayMode mode{}; SDL_GetDesktopDisplayMode(i, &mode) == 0) out.hz = mode.refresh_rate;
+        if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(i, &usable) == 0)
+            out.usable = rectOf(usable);
+        if (SDL_DisplayMode mode{}; SDL_GetDesktopDisplayMode(i, &mode) == 0)
+            out.hz = mode.refresh_rate;
         outputs.push_back(out);
     }
     return outputs;
@@ -330,8 +340,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     const char* displayEnv = std::getenv("DISPLAY");
     const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
     const sdl::StartupWatch watch(displayEnv && *displayEnv ? displayEnv
-                                  : waylandEnv             ? waylandEnv
-                                                           : "wayland-0");
+                                  : waylandEnv              ? waylandEnv
+                                                            : "wayland-0");
     // A hack the daemon ends while it starts still ends as a hack does (the watch puts the
     // handler back afterwards, as it found it).
     if (foreign_) sdl::endAtOnceOnSigterm();
@@ -342,14 +352,16 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     if (foreign_ && options.into->root && options.place)
         *options.place = sdl::placeAmongMonitors(x->heads, x->number);
     // The program's screen: the head's size as the original had it, or 800x600 shown scaled.
-    screen_ = placement_ == Placement::Desktop ? Surface(head_.width(), head_.height(), PixelFormat::Xrgb32)
-                                               : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
+    screen_ = placement_ == Placement::Desktop
+                  ? Surface(head_.width(), head_.height(), PixelFormat::Xrgb32)
+                  : Surface(kShowScreen.width, kShowScreen.height, PixelFormat::Xrgb32);
     changes_ = ChangedRows(screen_.height());
     SDL_StopTextInput();
     return true;
 }
 
-void SdlDisplay::presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size, SdlPresentStats* stats)
+void SdlDisplay::presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
+                                SdlPresentStats* stats)
 {
     presenter_ = std::move(presenter);
     stats_ = stats;
@@ -407,13 +419,15 @@ bool SdlDisplay::initVideo(std::optional<sdl::XScreen>& x, std::string& whyNot)
     else if (x)
         whyNot = "cannot open the display " + x->display + ": " + why;
     else
-        whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" + why + ")";
+        whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
+                 why + ")";
     return false;
 }
 
 // The screen is a head of the desktop at its current mode (the primary one unless told): those
 // of the X screen that DISPLAY names, or SDL's displays (Wayland). The mode is never changed.
-bool SdlDisplay::chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted, std::string& whyNot)
+bool SdlDisplay::chooseHead(const std::optional<sdl::XScreen>& x, std::optional<int> wanted,
+                            std::string& whyNot)
 {
     const std::vector<SdlOutput> outputs = sdlOutputs();
     std::vector<Rect> heads;
@@ -429,7 +443,8 @@ bool SdlDisplay::chooseHead(const std::optional<sdl::XScreen>& x, std::optional<
     if (index >= heads.size()) {
         whyNot = "cannot use head " + std::to_string(index) + " of the display " + displayName_ +
                  ": it has " + std::to_string(heads.size()) +
-                 (heads.size() == 1 ? " head (0)" : " heads (0 to " + std::to_string(heads.size() - 1) + ")");
+                 (heads.size() == 1 ? " head (0)"
+                                    : " heads (0 to " + std::to_string(heads.size() - 1) + ")");
         return false;
     }
     head_ = heads[index];
@@ -514,7 +529,8 @@ bool SdlDisplay::fail(std::string_view what, std::string& whyNot) const
     if (!whyNotX_.empty())
         whyNot = whyNotX_ + "; and on Wayland, " + std::string(what) + ": " + error;
     else
-        whyNot = "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
+        whyNot =
+            "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
     return false;
 }
 
@@ -643,7 +659,8 @@ std::optional<InputEvent> SdlDisplay::translate(const SDL_Event& event)
         switchPlacement();
         return std::nullopt;
     }
-    if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) && presenter_) {
+    if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp) &&
+        presenter_) {
         // Window positions to the program's screen.
         std::tie(input->x, input->y) = presenter_->toPicture(input->x, input->y);
     }
@@ -677,7 +694,8 @@ std::uint32_t SdlDisplay::msUntilFrame() const
 {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (now >= nextPresent_) return 0;
-    return static_cast<std::uint32_t>((nextPresent_ - now + pumpTicks_ - 1) / pumpTicks_);  // pumpTicks_: 1 ms
+    return static_cast<std::uint32_t>((nextPresent_ - now + pumpTicks_ - 1) /
+                                      pumpTicks_);  // pumpTicks_: 1 ms
 }
 
 void SdlDisplay::waitInput(std::uint32_t maxMs)
@@ -685,16 +703,18 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
     showKeyOnceDrawn();
     pump();
     const bool endless = maxMs == UINT32_MAX;
-    const std::uint64_t deadline = endless ? UINT64_MAX : SDL_GetPerformanceCounter() + std::uint64_t{maxMs} * pumpTicks_;
+    const std::uint64_t deadline =
+        endless ? UINT64_MAX : SDL_GetPerformanceCounter() + std::uint64_t{maxMs} * pumpTicks_;
     // Woken at the display's next frame within the wait, if something is left to show then.
     while (queue_.empty()) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
         if (now >= deadline) break;
         const bool frame = frameDueWithin(deadline);
         const std::uint64_t until = frame ? std::max(now, nextPresent_) : deadline;
-        const int timeout = !frame && endless ? -1
-                                              : static_cast<int>(std::min<std::uint64_t>(
-                                                    (until - now + pumpTicks_ - 1) / pumpTicks_, INT_MAX));
+        const int timeout = !frame && endless
+                                ? -1
+                                : static_cast<int>(std::min<std::uint64_t>(
+                                      (until - now + pumpTicks_ - 1) / pumpTicks_, INT_MAX));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout) == 1) {
             take(event);
@@ -774,8 +794,8 @@ void SdlDisplay::windowDestroyed()
 
 }  // namespace
 
-std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
-                                                     SdlPresentStats* stats)
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter,
+                                                     Size size, SdlPresentStats* stats)
 {
     auto display = std::make_unique<SdlDisplay>();
     display->presentThrough(std::move(presenter), size, stats);

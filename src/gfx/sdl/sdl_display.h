@@ -52,7 +52,7 @@ std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOpt
 
 // The display with no window and no SDL video, its screen of `size` shown through `presenter`:
 // what the display hands whatever shows its picture, for the tests.
-std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
-                                                     SdlPresentStats* stats = nullptr);
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter,
+                                                     Size size, SdlPresentStats* stats = nullptr);
 
 }  // namespace gfx

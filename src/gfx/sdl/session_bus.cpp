@@ -20,7 +20,8 @@ bool sessionBusThere(const char* address, const char* runtimeDir)
 
 void startNoSessionBus()
 {
-    if (sessionBusThere(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"))) return;
+    if (sessionBusThere(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR")))
+        return;
     // No transport of this name: the connection fails at once, and nothing is started.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }

@@ -44,9 +44,9 @@ void defaultUnlessIgnored(int sig, struct sigaction& old)
 
 StartupWatch::StartupWatch(const char* display)
 {
-    const int n = std::snprintf(g_timeoutLine, sizeof g_timeoutLine,
-                                "the display %s does not answer (waited %u s)",
-                                display, kAnswerSeconds);
+    const int n =
+        std::snprintf(g_timeoutLine, sizeof g_timeoutLine,
+                      "the display %s does not answer (waited %u s)", display, kAnswerSeconds);
     g_timeoutLength = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof g_timeoutLine - 1);
     defaultUnlessIgnored(SIGINT, g_oldInt);
     defaultUnlessIgnored(SIGTERM, g_oldTerm);

@@ -47,7 +47,8 @@ bool TexturePresenter::present(const Surface& picture, ChangedRows* changes)
     for (const Rect& block : blocks_) {
         const SDL_Rect rect{block.left, block.top, block.width(), block.height()};
         const Pixel* first = picture.row32(block.top).data() + block.left;
-        if (SDL_UpdateTexture(texture_, &rect, first, static_cast<int>(picture.stride())) != 0) return false;
+        if (SDL_UpdateTexture(texture_, &rect, first, static_cast<int>(picture.stride())) != 0)
+            return false;
     }
 
     // The renderer's back buffer holds nothing worth keeping between presents: draw it all.

@@ -35,16 +35,19 @@ public:
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
 private:
-    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    TexturePresenter(SDL_Window* window, SDL_Renderer* renderer)
+        : window_(window), renderer_(renderer)
+    {
+    }
     // The texture and the geometry for a picture of that size in the renderer's output now.
     bool fitTo(const Surface& picture);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
-    Surface shown_;   // the picture as last presented
-    Scaler scaler_;   // the geometry in output pixels, for the mouse
-    Size windowSize_; // the window in its own units (points where the desktop is scaled)
+    Surface shown_;    // the picture as last presented
+    Scaler scaler_;    // the geometry in output pixels, for the mouse
+    Size windowSize_;  // the window in its own units (points where the desktop is scaled)
     bool everything_ = true;
     std::uint64_t sent_ = 0;
     std::vector<Rect> blocks_;

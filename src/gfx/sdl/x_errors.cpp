@@ -38,7 +38,8 @@ void describeRequest(::Display* display, const XErrorEvent& error, char* out, in
     char number[16];
     std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(error.request_code));
     char fallback[40];
-    std::snprintf(fallback, sizeof fallback, "request %u.%u", static_cast<unsigned>(error.request_code),
+    std::snprintf(fallback, sizeof fallback, "request %u.%u",
+                  static_cast<unsigned>(error.request_code),
                   static_cast<unsigned>(error.minor_code));
     XGetErrorDatabaseText(display, "XRequest", number, fallback, out, size);
 }

@@ -140,7 +140,8 @@ void readHeads(xcb_connection_t* c, const xcb_screen_t& screen, XScreen& out)
             if (reply) {
                 for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
                      xcb_randr_monitor_info_next(&it)) {
-                    const Rect r = headRect(it.data->x, it.data->y, it.data->width, it.data->height);
+                    const Rect r =
+                        headRect(it.data->x, it.data->y, it.data->width, it.data->height);
                     monitors.push_back(r);
                     if (it.data->primary != 0) primary = r;
                 }
@@ -179,7 +180,8 @@ std::optional<DisplayName> parseDisplayName(const std::string& display, std::str
 }
 
 // A connection to the server, or none with the reason in whyNot.
-Connection connect(const std::string& display, const DisplayName& name, int& screen, std::string& whyNot)
+Connection connect(const std::string& display, const DisplayName& name, int& screen,
+                   std::string& whyNot)
 {
     Connection c;
     int error = 0;
@@ -194,19 +196,13 @@ Connection connect(const std::string& display, const DisplayName& name, int& scr
         reason = captured.firstLine();
     }
     switch (xcb_connection_has_error(c.get())) {
-    case 0:
-        return c;
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-        throw std::bad_alloc();
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        whyNot = "it is not an X display name";
-        break;
+    case 0: return c;
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: throw std::bad_alloc();
+    case XCB_CONN_CLOSED_PARSE_ERR: whyNot = "it is not an X display name"; break;
     case XCB_CONN_CLOSED_INVALID_SCREEN:
         whyNot = "the server has no screen " + std::to_string(screen);
         break;
-    default:
-        whyNot = whyFailed(name.host, name.number, error, reason);
-        break;
+    default: whyNot = whyFailed(name.host, name.number, error, reason); break;
     }
     return nullptr;
 }
@@ -216,7 +212,8 @@ Connection connect(const std::string& display, const DisplayName& name, int& scr
 std::string resources(xcb_connection_t* c, const xcb_screen_t& first)
 {
     auto reply = own(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, first.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
+        c,
+        xcb_get_property(c, 0, first.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16),
         nullptr));
     if (!reply || reply->format != 8) return {};
     return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -262,9 +259,8 @@ std::optional<XScreen> probeX(std::string& whyNot)
     }
     readHeads(c.get(), *screen, out);
     out.xftDpi = xftDpiIn(resources(c.get(), *screenAt(setup, 0)));
-    out.connection = std::shared_ptr<void>(c.release(), [](void* p) {
-        xcb_disconnect(static_cast<xcb_connection_t*>(p));
-    });
+    out.connection = std::shared_ptr<void>(
+        c.release(), [](void* p) { xcb_disconnect(static_cast<xcb_connection_t*>(p)); });
     return out;
 }
 
@@ -277,7 +273,8 @@ int xftDpiIn(std::string_view resources)
         resources.remove_prefix(std::min(end + 1, resources.size()));
         if (!line.starts_with(kName)) continue;
         line.remove_prefix(kName.size());
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         // Xft.dpi may be a fraction (96.5): its whole part is what counts here.
         int dpi = 0;
         const auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), dpi);

@@ -12,15 +12,14 @@ using Named = std::pair<std::string_view, unsigned>;
 
 // Keys the browser names, by `key`.
 constexpr std::array kNamedKeys = {
-    Named{"Escape", VK_ESCAPE},  Named{"Enter", VK_RETURN},
-    Named{"Tab", VK_TAB},        Named{"Backspace", VK_BACK},   Named{"Shift", VK_SHIFT},
-    Named{"Control", VK_CONTROL}, Named{"Alt", VK_MENU},        Named{"AltGraph", VK_MENU},
-    Named{"Pause", VK_PAUSE},
-    Named{"CapsLock", VK_CAPITAL}, Named{"PageUp", VK_PRIOR},   Named{"PageDown", VK_NEXT},
-    Named{"End", VK_END},        Named{"Home", VK_HOME},        Named{"ArrowLeft", VK_LEFT},
-    Named{"ArrowUp", VK_UP},     Named{"ArrowRight", VK_RIGHT}, Named{"ArrowDown", VK_DOWN},
-    Named{"PrintScreen", 0x2C},  Named{"Insert", VK_INSERT},    Named{"Delete", VK_DELETE},
-    Named{"ContextMenu", 0x5D},  Named{"NumLock", 0x90},        Named{"ScrollLock", 0x91},
+    Named{"Escape", VK_ESCAPE},    Named{"Enter", VK_RETURN},     Named{"Tab", VK_TAB},
+    Named{"Backspace", VK_BACK},   Named{"Shift", VK_SHIFT},      Named{"Control", VK_CONTROL},
+    Named{"Alt", VK_MENU},         Named{"AltGraph", VK_MENU},    Named{"Pause", VK_PAUSE},
+    Named{"CapsLock", VK_CAPITAL}, Named{"PageUp", VK_PRIOR},     Named{"PageDown", VK_NEXT},
+    Named{"End", VK_END},          Named{"Home", VK_HOME},        Named{"ArrowLeft", VK_LEFT},
+    Named{"ArrowUp", VK_UP},       Named{"ArrowRight", VK_RIGHT}, Named{"ArrowDown", VK_DOWN},
+    Named{"PrintScreen", 0x2C},    Named{"Insert", VK_INSERT},    Named{"Delete", VK_DELETE},
+    Named{"ContextMenu", 0x5D},    Named{"NumLock", 0x90},        Named{"ScrollLock", 0x91},
 };
 
 // Keys known by where they sit, whatever the layout or Num Lock makes of them.
@@ -38,10 +37,17 @@ struct Punctuation {
     unsigned vk;
 };
 constexpr std::array<Punctuation, 11> kPunctuation = {{
-    {';', "Semicolon", 0xBA}, {'=', "Equal", 0xBB},       {',', "Comma", 0xBC},
-    {'-', "Minus", 0xBD},     {'.', "Period", 0xBE},      {'/', "Slash", 0xBF},
-    {'`', "Backquote", 0xC0}, {'[', "BracketLeft", 0xDB}, {'\\', "Backslash", 0xDC},
-    {']', "BracketRight", 0xDD}, {'\'', "Quote", 0xDE},
+    {';', "Semicolon", 0xBA},
+    {'=', "Equal", 0xBB},
+    {',', "Comma", 0xBC},
+    {'-', "Minus", 0xBD},
+    {'.', "Period", 0xBE},
+    {'/', "Slash", 0xBF},
+    {'`', "Backquote", 0xC0},
+    {'[', "BracketLeft", 0xDB},
+    {'\\', "Backslash", 0xDC},
+    {']', "BracketRight", 0xDD},
+    {'\'', "Quote", 0xDE},
 }};
 
 unsigned lookUp(std::string_view name, auto const& table)

@@ -25,7 +25,8 @@
 extern "C" {
 void velloran_page_open(int width, int height, int frameMs, int keyDown, int keyUp, int buttonDown,
                         int buttonUp);
-void velloran_page_present(const void* rgba, int width, const void* rects, int count, double passes);
+void velloran_page_present(const void* rgba, int width, const void* rects, int count,
+                           double passes);
 int velloran_page_ms_until_frame();
 int velloran_page_next_input(int* fields, char* key, int keySize, char* code, int codeSize);
 void velloran_page_wait(int ms);
@@ -64,13 +65,18 @@ class WebDisplay;
 
 class WebClock final : public Clock {
 public:
-    WebClock(WebDisplay& display, std::optional<std::int64_t> seed) : display_(display), seed_(seed) {}
+    WebClock(WebDisplay& display, std::optional<std::int64_t> seed) : display_(display), seed_(seed)
+    {
+    }
     [[nodiscard]] std::uint64_t nowMs() const override
     {
         return static_cast<std::uint64_t>(emscripten_get_now() - start_);
     }
     void sleep(std::uint32_t ms) override;
-    [[nodiscard]] std::int64_t wallTime() const override { return seed_ ? *seed_ : ::time(nullptr); }
+    [[nodiscard]] std::int64_t wallTime() const override
+    {
+        return seed_ ? *seed_ : ::time(nullptr);
+    }
 
 private:
     WebDisplay& display_;
@@ -86,8 +92,8 @@ public:
           run_(run),
           clock_(*this, run.seed)
     {
-        velloran_page_open(kShowScreen.width, kShowScreen.height, kFrameMs, kKeyDown, kKeyUp, kButtonDown,
-                           kButtonUp);
+        velloran_page_open(kShowScreen.width, kShowScreen.height, kFrameMs, kKeyDown, kKeyUp,
+                           kButtonDown, kButtonUp);
         pacer_.start(nowUs(), kReadEveryUs);
         sliceStart_ = emscripten_get_now();
     }
@@ -149,14 +155,14 @@ private:
     ChangedRows changes_{kShowScreen.height};
     Surface shown_;            // the picture as the canvas has it
     std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
-    std::vector<Rect> bands_;      // what the last copy sent
+    std::vector<Rect> bands_;  // what the last copy sent
     PageRun run_;
     std::deque<InputEvent> queue_;
     WebClock clock_;
     PassPacer pacer_;
     double sliceStart_ = 0;
-    bool dirty_ = false;  // presented since the last copy to the canvas
-    BoxOverlay overlay_;  // the open box, over the screen
+    bool dirty_ = false;            // presented since the last copy to the canvas
+    BoxOverlay overlay_;            // the open box, over the screen
     std::size_t boxInputFrom_ = 0;  // the queue's input from here on is the open box's
     bool answeredOne_ = false;      // the first box has closed
     std::uint64_t passesSinceAnswer_ = 0;
@@ -206,8 +212,8 @@ void WebDisplay::copyToCanvas()
             for (const Pixel p : row) *out++ = canvasPixel(p);
         }
     }
-    velloran_page_present(rgba_.data(), picture.width(), bands_.data(), static_cast<int>(bands_.size()),
-                          static_cast<double>(passesSinceAnswer_));
+    velloran_page_present(rgba_.data(), picture.width(), bands_.data(),
+                          static_cast<int>(bands_.size()), static_cast<double>(passesSinceAnswer_));
 }
 
 void WebDisplay::windowShown(const WindowInfo& info)
@@ -276,8 +282,7 @@ void WebDisplay::readInput()
             e.x = fields[3];
             e.y = fields[4];
             break;
-        default:
-            continue;
+        default: continue;
         }
         queue_.push_back(e);
     }
@@ -294,7 +299,8 @@ bool WebDisplay::pollInput(InputEvent& out)
     // A key may bring up a screen of another cost.
     pacer_.relearn();
     // The program moves on with every key but ESC: the page names what it shows from this.
-    if (out.kind == InputKind::KeyDown && out.vk != VK_ESCAPE) velloran_page_keys_taken(++keysTaken_);
+    if (out.kind == InputKind::KeyDown && out.vk != VK_ESCAPE)
+        velloran_page_keys_taken(++keysTaken_);
     return true;
 }
 
@@ -353,7 +359,10 @@ void WebDisplay::passOn(const InputEvent& event)
 
 }  // namespace
 
-std::unique_ptr<Display> openWebDisplay(const PageRun& run) { return std::make_unique<WebDisplay>(run); }
+std::unique_ptr<Display> openWebDisplay(const PageRun& run)
+{
+    return std::make_unique<WebDisplay>(run);
+}
 
 void tellPageShowEnded(int status) { velloran_page_ended(status); }
 

@@ -15,8 +15,8 @@ namespace gfx {
 // seed and a picture held after a number of passes, so that a run can be compared with the
 // same run of velloran-frames.
 struct PageRun {
-    unsigned firstKeys = 0;              // key presses given when the first box is answered
-    std::optional<std::int64_t> seed;    // what time() says all through the run
+    unsigned firstKeys = 0;                  // key presses given when the first box is answered
+    std::optional<std::int64_t> seed;        // what time() says all through the run
     std::optional<std::uint64_t> holdAfter;  // passes after the first box; then the page holds
 };
 
