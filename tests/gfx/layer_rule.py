@@ -10,8 +10,9 @@ Every #include in src/ is followed to the file it names as the compiler finds it
 beside the including file first, then in the include directories that the tree's CMake files
 give (src/, and the build's own folders when DIR is given). It is judged by the folder that file
 lies in, however it is spelt. An include that names no file of the tree is a system header,
-judged by the README's `headers` block. Within a folder the files' includes form no circle.
-Every problem is one line; the status is 1 when there is any.
+judged by the README's `headers` block. Within a folder the files' includes form no circle. The
+layers' libraries link, in any CMake file, only the layers their line names and libraries from
+outside the tree. Every problem is one line; the status is 1 when there is any.
 """
 
 import argparse
@@ -37,6 +38,7 @@ CMAKE_ARGUMENT = re.compile(r'"((?:\\.|[^"\\])*)"|[^\s"]+')
 CMAKE_VARIABLE = re.compile(r"\$\{([A-Za-z0-9_]+)\}")
 CMAKE_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "SYSTEM", "BEFORE", "AFTER", "LINK_PUBLIC",
                   "LINK_PRIVATE", "LINK_INTERFACE_LIBRARIES", "debug", "optimized", "general"}
+TARGET_MAKERS = {"add_library", "add_executable"}
 
 
 # The rule as the README writes it.
@@ -223,15 +225,41 @@ class CMakeFile:
         return None if unknown else [item for item in argument.split(";") if item]
 
 
+def target_makers(cmake_files):
+    """The names of the commands that define a target named by their first argument: CMake's
+    own, and the tree's functions that pass their first parameter to one of those."""
+    makers = set(TARGET_MAKERS)
+    for cmake in cmake_files:
+        function, first = None, None
+        for _, name, arguments in cmake.commands:
+            if name == "function" and len(arguments) > 1:
+                function, first = arguments[0].lower(), "${" + arguments[1] + "}"
+            elif name == "endfunction":
+                function = None
+            elif function and name in TARGET_MAKERS and arguments[:1] == [first]:
+                makers.add(function)
+    return makers
+
+
 def read_build(tree):
-    """The include directories in the tree that the CMake files give."""
-    include_dirs = [tree.top / "src"]
-    for cmake in (CMakeFile(tree, path) for path in tree.cmake_files()):
+    """The targets ({name: the CMake file that defines it}), every link line as (file, line,
+    target or None for link_libraries, items), and the include directories in the tree."""
+    cmake_files = [CMakeFile(tree, path) for path in tree.cmake_files()]
+    makers = target_makers(cmake_files)
+    targets, links, include_dirs = {}, [], [tree.top / "src"]
+    for cmake in cmake_files:
         for line, name, arguments in cmake.commands:
-            if name in ("target_include_directories", "include_directories"):
+            if name in makers and arguments and "${" not in arguments[0]:
+                targets.setdefault(arguments[0], cmake.path)
+            elif name == "target_link_libraries" and arguments:
+                links.append((cmake, line, arguments[0], arguments[1:]))
+            elif name == "link_libraries":
+                links.append((cmake, line, None, arguments))
+            elif name in ("target_include_directories", "include_directories"):
                 listed = arguments[1:] if name.startswith("target") else arguments
                 include_dirs += directories(cmake, listed, tree)
-    return list(dict.fromkeys(include_dirs))
+    unique = list(dict.fromkeys(include_dirs))
+    return targets, links, unique
 
 
 def directories(cmake, arguments, tree):
@@ -249,6 +277,59 @@ def directories(cmake, arguments, tree):
             if tree.source_relative(folder) is not None:
                 found.append(folder)
     return found
+
+
+def target_folder(tree, cmake_path):
+    """The layer a target defined in that CMake file belongs to, or None."""
+    owner = tree.owner(cmake_path)
+    return owner[1] if owner and owner[0] == "layer" else None
+
+
+def link_problems(tree, layers, targets, links):
+    problems = []
+    for cmake, line, target, items in links:
+        where = f"{tree.shown(cmake.path)}:{line}"
+        if target is None:
+            # link_libraries() reaches every target made below its file's folder.
+            scope = cmake.path.parent
+            subjects = [(f"link_libraries for {folder}/", folder) for folder in sorted(layers)
+                        if (tree.top / "src" / "gfx" / folder).is_relative_to(scope)]
+        elif target in targets and target_folder(tree, targets[target]):
+            subjects = [(target, target_folder(tree, targets[target]))]
+        else:
+            continue
+        for subject, folder in subjects:
+            for item in link_items(cmake, items):
+                problem = link_problem(tree, layers, targets, folder, item)
+                if problem:
+                    problems.append(f"{where}: {subject} links {item}{problem}")
+    return problems
+
+
+def link_items(cmake, items):
+    """The names a link line can mean, its variables put in and generator expressions opened
+    (a variable the file does not set names a library from outside)."""
+    names = []
+    for item in items:
+        for value in cmake.expand(item) or ():
+            for piece in re.split(r"\$<|>|[,;]", value):
+                # A generator expression's parts are split at one colon, a target's namespace
+                # (SDL2::SDL2) is not.
+                for name in [piece] if "::" in piece else piece.split(":"):
+                    if name and name not in CMAKE_KEYWORDS:
+                        names.append(name)
+    return list(dict.fromkeys(names))
+
+
+def link_problem(tree, layers, targets, folder, item):
+    if item not in targets:
+        return None  # a library from outside the tree
+    other = target_folder(tree, targets[item])
+    if other is None:
+        return f", a target of {tree.shown(targets[item])}, which is no layer"
+    if other != folder and other not in layers.get(folder, ()):
+        return f" ({other}/), but {folder}/ may link only {allowed(layers, folder)}"
+    return None
 
 
 # The includes.
@@ -376,8 +457,9 @@ def check(top, build=None):
         elif entry.name not in ("README.md", "CMakeLists.txt"):
             problems.append(f"src/gfx/{entry.name}: a file outside the layers' folders")
 
-    include_dirs = read_build(tree)
+    targets, links, include_dirs = read_build(tree)
     problems += include_problems(tree, layers, owners, include_dirs)
+    problems += link_problems(tree, layers, targets, links)
     return problems
 
 
@@ -426,6 +508,15 @@ BREAKAGES = [
      r"src/gfx/box/paint\.cpp:\d+: includes through a macro \(BOX_HEADER\)"),
     ("a circle in a folder", [("src/gfx/pixels/surface.h", None, '#include "raster.h"')],
      r"src/gfx/pixels: its files include each other in a circle: .*\bsurface\b"),
+    ("a link line past the rule",
+     [("src/gfx/box/CMakeLists.txt", None, "target_link_libraries(gfx_box PRIVATE gfx_framework)")],
+     r"src/gfx/box/CMakeLists\.txt:\d+: gfx_box links gfx_framework \(framework/\), but box/ may "
+     r"link only box/, display/, pixels/"),
+    ("a layer linking the program",
+     [("src/gfx/framework/CMakeLists.txt", None,
+       "target_link_libraries(gfx_framework PUBLIC $<$<BOOL:ON>:velloran_program>)")],
+     r"src/gfx/framework/CMakeLists\.txt:\d+: gfx_framework links velloran_program, a target of "
+     r"src/CMakeLists\.txt, which is no layer"),
     ("layers in a circle", [("src/gfx/README.md", "pixels:", "pixels: framework")],
      r"README: the layers go round in a circle: .*pixels -> framework"),
 ]
