@@ -32,10 +32,9 @@ void CScreenApp::RestartPace(int nScreen)
     m_nPaceScreen = nScreen;
     m_dwPaceStart = ::GetTickCount();
     m_ullPacePasses = 0;
-    // The display's frames a second (0 or 1: the platform does not say; 60 then).
+    // The display's frames a second (0 or 1: the device's default, which it does not say).
     CClientDC dc(m_pScreenWnd);
     m_nFramesPerSecond = dc.GetDeviceCaps(VREFRESH);
-    if (m_nFramesPerSecond <= 1) m_nFramesPerSecond = 60;
 }
 
 BOOL CScreenApp::WaitForPass()
@@ -75,12 +74,16 @@ BOOL CScreenApp::WaitForPass()
         }
         // Until the millisecond in which the next pass falls due, or the first whole
         // millisecond of the display's next frame (frames counted from the pace's start) if
-        // that comes later; a second at most, so that no pace waits without end.
-        const double dFrames = m_nFramesPerSecond;
+        // that comes later and the display says its frames; a second at most, so that no pace
+        // waits without end.
         const double dDueMs = std::floor(dDone * 1000 / dRate + s_dSlack);
-        const double dFrameMs = std::ceil(
-            (std::floor(dElapsed * dFrames / 1000 + s_dSlack) + 1) * 1000 / dFrames - s_dSlack);
-        const double dWait = std::min(1000.0, std::max(dDueMs, dFrameMs) - dElapsed);
+        double dUntilMs = dDueMs;
+        if (m_nFramesPerSecond > 1) {
+            const double dFrames = m_nFramesPerSecond;
+            const double dNextFrame = std::floor(dElapsed * dFrames / 1000 + s_dSlack) + 1;
+            dUntilMs = std::max(dDueMs, std::ceil(dNextFrame * 1000 / dFrames - s_dSlack));
+        }
+        const double dWait = std::min(1000.0, dUntilMs - dElapsed);
         const DWORD dwWait = dWait < 1 ? 1 : static_cast<DWORD>(dWait);
         if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, dwWait, QS_ALLINPUT) == WAIT_OBJECT_0)
             return FALSE;

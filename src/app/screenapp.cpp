@@ -17,7 +17,7 @@ CScreenApp::CScreenApp()
       m_nPaceScreen(-1),
       m_dwPaceStart(0),
       m_ullPacePasses(0),
-      m_nFramesPerSecond(60)
+      m_nFramesPerSecond(0)
 {
     // For the platform's command line, which reads it before the show starts.
     m_pCmdLineInfo = &g_cmdLineInfo;

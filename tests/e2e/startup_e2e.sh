@@ -238,7 +238,7 @@ heads)
     start_app --monitor 2
     await_end 5 "--monitor 2"
     expect_status 1 "--monitor 2"
-    expect_line "--monitor 2" "^velloran: cannot use head 2 of the display $DISPLAY: it has 2 heads \\(0 to 1\\)\$"
+    expect_line "--monitor 2" "^velloran: cannot use monitor 2 of the display $DISPLAY: it has 2 monitors \\(0 to 1\\)\$"
     ;;
 x-display)
     start_xvfb 1024x768

@@ -19,7 +19,8 @@ namespace {
 struct PaceCase {
     int screen;
     std::vector<std::string> args;
-    std::uint64_t perSecond;  // idle passes a virtual second
+    std::uint64_t perSecond;            // idle passes a virtual second
+    int hz = gfx::kDefaultRefreshRate;  // the display's frames a second (0, 1: it does not say)
 };
 
 class Pace : public ::testing::TestWithParam<PaceCase> {};
@@ -30,6 +31,7 @@ TEST_P(Pace, GivesEachScreenItsPassesASecond)
     const PaceCase c = GetParam();
     ProgramRun run;
     ProgramRun::arguments(c.args);
+    run.display.setRefreshRate(c.hz);
     std::uint64_t from = 0;
     std::uint64_t to = 0;
     int screen = -1;
@@ -58,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{4, {"--speed=2"}, 60}, PaceCase{4, {"--speed", "0.1"}, 3},
         PaceCase{6, {"--paced", "--speed=0.5"}, 40}, PaceCase{2, {"--speed=0.1"}, 1275},
         PaceCase{0, {"--speed=100"}, 200000},
+        // A display that does not say its frames: the passes alone set the waits.
+        PaceCase{0, {"--paced"}, 2000, 0}, PaceCase{4, {"--paced"}, 30, 1},
+        PaceCase{6, {"--paced"}, 80, 0},
         // The screens that their sleeps pace keep what the sleeps give them, paced or not.
         PaceCase{3, {}, 2200}, PaceCase{3, {"--paced"}, 2200}, PaceCase{5, {}, 100},
         PaceCase{5, {"--speed=5"}, 100}, PaceCase{7, {}, 1}, PaceCase{7, {"--paced"}, 1}));

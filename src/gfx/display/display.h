@@ -28,6 +28,10 @@ enum class InputKind : std::uint8_t {
 // or in a window on the desktop, a screen saver's window, the page) and in the tools' pictures.
 inline constexpr Size kShowScreen{800, 600};
 
+// The frames a second of a display that does not say its own (Xvfb reports none), and of those
+// that cannot know it.
+inline constexpr int kDefaultRefreshRate = 60;
+
 struct InputEvent {
     InputKind kind = InputKind::KeyDown;
     unsigned vk = 0;      // virtual-key code for key events
@@ -93,7 +97,7 @@ public:
     // never does, so that every wait is worth a present.
     [[nodiscard]] virtual std::uint32_t msUntilFrame() const { return 0; }
     // Frames a second that the display shows: more presents than these are never seen.
-    [[nodiscard]] virtual int refreshRate() const { return 60; }
+    [[nodiscard]] virtual int refreshRate() const { return kDefaultRefreshRate; }
     // Takes the next input event, if any.
     virtual bool pollInput(InputEvent& out) = 0;
 

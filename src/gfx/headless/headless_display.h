@@ -71,7 +71,7 @@ public:
     // Answers message boxes (the default answers OK at once). The handler may add input.
     void onMessageBox(std::function<BoxAnswer(const MessageBoxRecord&)> handler);
     void setMsPerPass(std::uint32_t ms) { msPerPass_ = ms; }
-    // The frames a second it says it shows (60 unless told).
+    // The frames a second it says it shows (the display default unless told).
     void setRefreshRate(int hz) { refreshRate_ = hz; }
     // --fps: the presents and passes a second of the virtual clock, drawn over picture().
     void showFrameRate() { frameRate_ = std::make_unique<FrameRate>(); }
@@ -126,7 +126,7 @@ private:
     bool boxOpen_ = false;
     VirtualClock clock_;
     std::uint32_t msPerPass_ = 1;
-    int refreshRate_ = 60;
+    int refreshRate_ = kDefaultRefreshRate;
     std::uint64_t passes_ = 0;
     bool inPass_ = false;  // between idle() and idleDone(): that pass has not completed
     std::multimap<std::uint64_t, InputEvent> scheduled_;  // by passes completed

@@ -1,0 +1,143 @@
+#include "gfx/sdl/connection.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "gfx/sdl/foreign_window.h"
+#include "gfx/sdl/quit_signals.h"
+#include "gfx/sdl/session_bus.h"
+#include "gfx/sdl/startup_watch.h"
+
+namespace gfx::sdl {
+
+std::string sdlError()
+{
+    const std::string error = SDL_GetError();
+    if (error == "Out of memory") throw std::bad_alloc();
+    return error;
+}
+
+Connection::~Connection()
+{
+    if (started_) SDL_Quit();
+}
+
+void Connection::setHints() const
+{
+    // One close request per window-manager close: without this SDL adds a quit event of its
+    // own after the close of its last window.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The window's own pixels with no GPU between, where the driver has them (X11): with this
+    // on, SDL would present them through OpenGL (Mesa's software one here, some 90 MB and 10 ms
+    // a present).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The show covers the screen as the original's topmost window did, also while another
+    // window has the focus.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL may pick a DirectColor visual, whose frame some window managers (mutter) draw black.
+    // Read from the environment, where the user's own setting wins.
+    ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+    // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // A hack never asks the desktop to keep the screen on, whatever the environment says: the
+    // daemon's session helper would take it for a player and switch the saver off.
+    if (foreign_) SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+    startNoSessionBus();
+}
+
+bool Connection::startEvents(bool foreign, std::string& whyNot)
+{
+    foreign_ = foreign;
+    // Before SDL's events, which take SIGTERM only where nobody else has.
+    if (foreign_) endAtOnceOnSigterm();
+    setHints();
+    // SDL's events first, which installs its SIGINT and SIGTERM handlers; the start-up watch
+    // sets them aside until the display is open.
+    started_ = true;  // SDL_Quit is due even after a failed SDL_Init
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        whyNot = "cannot start SDL's events: " + sdlError();
+        return false;
+    }
+    noteSignalsThatQuit();
+    return true;
+}
+
+const char* Connection::displayToWatch()
+{
+    const char* displayEnv = std::getenv("DISPLAY");
+    const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
+    return displayEnv && *displayEnv ? displayEnv : waylandEnv ? waylandEnv : "wayland-0";
+}
+
+// X11 where the probe found a usable server; else Wayland where there is one, the X reason
+// kept for the message should that fail too.
+bool Connection::startVideo(std::optional<XScreen>& x, std::string& whyNot)
+{
+    if (x11Wanted()) {
+        x = probeX(whyNotX_);
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        } else if (wayland && *wayland && !foreign_) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        } else {
+            whyNot = whyNotX_;
+            return false;
+        }
+    }
+    if (foreign_ && !x) {
+        whyNot = "cannot draw into an X window: DISPLAY is not set";
+        return false;
+    }
+    if (!initVideo(x, whyNot)) return false;
+
+    // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name != "x11" && name != "wayland") {
+        whyNot = "cannot open the display: SDL's video driver \"" + std::string(name) +
+                 "\" reaches no screen";
+        return false;
+    }
+    onX_ = name == "x11" && x;
+    displayName_ = onX_ ? x->display : std::string("Wayland");
+    if (xErrors_) xErrors_->takeBack();
+    return true;
+}
+
+bool Connection::initVideo(std::optional<XScreen>& x, std::string& whyNot)
+{
+    if (x) xErrors_.emplace(foreign_);
+    const bool ok = withStderrSilenced([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    const int initErrno = errno;
+    if (x) x->connection.reset();
+    if (ok) return true;
+    std::string why = sdlError();
+    if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
+    if (!whyNotX_.empty())
+        whyNot = whyNotX_ + "; and no Wayland display (" + why + ")";
+    else if (x)
+        whyNot = "cannot open the display " + x->display + ": " + why;
+    else
+        whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
+                 why + ")";
+    return false;
+}
+
+bool Connection::fail(std::string_view what, std::string& whyNot) const
+{
+    const std::string error = sdlError();
+    if (!whyNotX_.empty())
+        whyNot = whyNotX_ + "; and on Wayland, " + std::string(what) + ": " + error;
+    else
+        whyNot =
+            "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
+    return false;
+}
+
+}  // namespace gfx::sdl

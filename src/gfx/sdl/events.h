@@ -1,0 +1,82 @@
+// SDL's events as the display's input: pumped from SDL (every millisecond of the idle passes,
+// and in the waits), translated (keys.h), and queued for the program, or handed to the open
+// message box. What an event asks of the rest of the display (a repaint, the F11 switch, the
+// picture's coordinates for the mouse) goes to its route; a foreign window's end becomes one
+// close request.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "gfx/display/display.h"
+
+union SDL_Event;
+
+namespace gfx::sdl {
+
+// What the display does with the events that are not input for the program.
+class EventRoute {
+public:
+    // The window was exposed or resized: show all of it again.
+    virtual void windowExposed() = 0;
+    // Whether the display takes `input` itself (the F11 switch), in which case it is gone.
+    virtual bool takesInput(const InputEvent& input) = 0;
+    // The picture pixel under window position (x, y).
+    [[nodiscard]] virtual std::pair<int, int> toPicture(int x, int y) const = 0;
+
+protected:
+    ~EventRoute() = default;
+};
+
+class Events {
+public:
+    explicit Events(EventRoute& route) : route_(route) {}
+
+    // Drawing into a window that is not ours: its end is heard, once, as a close request.
+    void watchForeignWindow() { foreign_ = true; }
+    // Pumps every `ticksPerMs` performance-counter ticks from `now` on.
+    void startPumping(std::uint64_t now, std::uint64_t ticksPerMs);
+
+    // Takes everything SDL has now.
+    void pump();
+    // An idle pass read the clock at `now`: pumps when a millisecond has passed.
+    void atTick(std::uint64_t now);
+    // The next pump of the idle passes a millisecond from now (after a box).
+    void pumpLater(std::uint64_t now) { nextPump_ = now + ticksPerMs_; }
+    // Waits up to `timeoutMs` (-1: without end) for an event and takes it; true when one came.
+    bool waitOne(int timeoutMs);
+    // Blocks until the next input for the open message box, waiting in slices of `sliceMs` so
+    // that SDL pumps its events (a signal's quit among them) at least that often.
+    [[nodiscard]] InputEvent nextForBox(int sliceMs);
+    // Sleeps for `wait`, ended early when the foreign window goes (its close request queued).
+    void sleepWatchingWindow(std::chrono::microseconds wait);
+
+    [[nodiscard]] bool empty() const { return queue_.empty(); }
+    // Takes the oldest input waiting; false when none is.
+    bool pop(InputEvent& out);
+    void push(const InputEvent& input) { queue_.push_back(input); }
+    // A close request is waiting.
+    [[nodiscard]] bool closeWaiting() const;
+    // The foreign window has gone.
+    [[nodiscard]] bool closeAsked() const { return closeAsked_; }
+
+private:
+    void take(const SDL_Event& event);
+    // The input an SDL event stands for, in the program's screen pixels.
+    std::optional<InputEvent> translate(const SDL_Event& event);
+    // The foreign window's owner has destroyed it (as `event`, or an X error, says): once, a
+    // close request, and the show is over as after a window-manager close.
+    std::optional<InputEvent> closeOnceWindowGone(const SDL_Event* event = nullptr);
+
+    EventRoute& route_;
+    std::deque<InputEvent> queue_;
+    bool foreign_ = false;
+    bool closeAsked_ = false;  // the foreign window went: one close request
+    std::uint64_t ticksPerMs_ = 0;
+    std::uint64_t nextPump_ = 0;
+};
+
+}  // namespace gfx::sdl

@@ -1,0 +1,194 @@
+#include "gfx/sdl/placement.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "gfx/sdl/connection.h"
+#include "gfx/sdl/foreign_window.h"
+#include "gfx/sdl/keys.h"
+#include "gfx/sdl/window_place.h"
+#include "gfx/sdl/x_window.h"
+
+namespace gfx::sdl {
+namespace {
+
+Rect rectOf(const SDL_Rect& r) { return Rect{r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+// One of SDL's displays: where it is, the part of it that panels leave free, its refresh rate
+// (0 where it says none: Xvfb).
+struct SdlOutput {
+    Rect bounds;
+    Rect usable;
+    int hz = 0;
+};
+
+std::vector<SdlOutput> sdlOutputs()
+{
+    std::vector<SdlOutput> outputs;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+        SdlOutput out{.bounds = rectOf(bounds), .usable = rectOf(bounds)};
+        if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(i, &usable) == 0)
+            out.usable = rectOf(usable);
+        if (SDL_DisplayMode mode{}; SDL_GetDesktopDisplayMode(i, &mode) == 0)
+            out.hz = mode.refresh_rate;
+        outputs.push_back(out);
+    }
+    return outputs;
+}
+
+// The SDL display that is `head`, else the one that shows its middle; none where SDL does not
+// see it (Xinerama without RandR's outputs).
+const SdlOutput* outputShowing(const std::vector<SdlOutput>& outputs, const Rect& head)
+{
+    const auto same = std::find_if(outputs.begin(), outputs.end(),
+                                   [&](const SdlOutput& o) { return o.bounds == head; });
+    if (same != outputs.end()) return &*same;
+    const int x = (head.left + head.right) / 2;
+    const int y = (head.top + head.bottom) / 2;
+    const auto found = std::find_if(outputs.begin(), outputs.end(), [&](const SdlOutput& o) {
+        return x >= o.bounds.left && x < o.bounds.right && y >= o.bounds.top && y < o.bounds.bottom;
+    });
+    return found == outputs.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+Placement::~Placement()
+{
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+// The screen is a head of the desktop at its current mode (the primary one unless told): those
+// of the X screen that DISPLAY names, or SDL's displays (Wayland). The mode is never changed.
+bool Placement::chooseHead(const Connection& connection, const std::optional<XScreen>& x,
+                           std::optional<int> wanted, std::string& whyNot)
+{
+    const std::vector<SdlOutput> outputs = sdlOutputs();
+    std::vector<Rect> heads;
+    std::size_t primary = 0;
+    if (connection.onX()) {
+        heads = x->heads;
+        primary = x->primary;
+    } else {
+        for (const SdlOutput& o : outputs) heads.push_back(o.bounds);
+    }
+    if (heads.empty()) return connection.fail("no display reports a size", whyNot);
+    const std::size_t index = wanted ? static_cast<std::size_t>(*wanted) : primary;
+    if (index >= heads.size()) {
+        whyNot = "cannot use monitor " + std::to_string(index) + " of the display " +
+                 connection.displayName() + ": it has " + std::to_string(heads.size()) +
+                 (heads.size() == 1 ? " monitor (0)"
+                                    : " monitors (0 to " + std::to_string(heads.size() - 1) + ")");
+        return false;
+    }
+    head_ = heads[index];
+    xScreen_ = connection.onX() ? x->number : 0;
+    const SdlOutput* output = outputShowing(outputs, head_);
+    const bool isHead = output && output->bounds == head_;
+    const Rect work = isHead ? output->usable.intersect(head_) : Rect{};
+    workArea_ = work.empty() ? head_ : work;
+    // SDL makes a window full screen on the display it is on: only where that is this head,
+    // and not for a window it did not make itself (another X screen than the first).
+    fullScreenState_ = isHead && xScreen_ == 0;
+    // The compositor scales a Wayland window itself (SDL_WINDOW_ALLOW_HIGHDPI).
+    scale_ = connection.onX() ? desktopScale(std::getenv("GDK_SCALE"), x->xftDpi) : 1;
+    hz_ = output && output->hz > 0 ? output->hz : kDefaultRefreshRate;
+    return true;
+}
+
+std::uint32_t Placement::windowFlags() const
+{
+    if (kind_ == Kind::Window) return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Full screen to the window manager too, so that its panels and taskbars go under the
+    // show; where it does not take that, the window still covers the head.
+    return SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI |
+           (fullScreenAsked() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// --window: the program's screen times the desktop's scale, within the head's work area.
+Rect Placement::ordinaryWindow() const { return windowPlace(workArea_, kShowScreen, scale_); }
+
+bool Placement::openWindow(const Connection& connection, const SdlDisplayOptions& options,
+                           std::string& whyNot)
+{
+    foreign_ = options.into.has_value();
+    kind_ = foreign_ ? Kind::Fit : options.placement;
+    if (foreign_) {
+        const std::optional<unsigned long> id =
+            options.into->root ? rootTarget(whyNot) : options.into->id;
+        if (!id) return false;
+        window_ = adoptForeignWindow(*id, whyNot);
+        return window_ != nullptr;
+    }
+    const Rect where = kind_ == Kind::Window ? ordinaryWindow() : head_;
+    window_ = createWindowOnScreen(xScreen_, where, windowFlags() | SDL_WINDOW_HIDDEN);
+    return window_ ? true : connection.fail("window", whyNot);
+}
+
+Size Placement::screenSize() const
+{
+    return kind_ == Kind::Desktop ? Size{head_.width(), head_.height()} : kShowScreen;
+}
+
+bool Placement::switches(const InputEvent& input) const
+{
+    return !foreign_ && kind_ != Kind::Desktop && switchesFullScreen(input);
+}
+
+void Placement::switchPlacement()
+{
+    kind_ = kind_ == Kind::Window ? Kind::Fit : Kind::Window;
+    if (kind_ == Kind::Window) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        const Rect where = ordinaryWindow();
+        SDL_SetWindowSize(window_, where.width(), where.height());
+        SDL_SetWindowPosition(window_, where.left, where.top);
+        return;
+    }
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+    // Over the head first, so that it covers it also where the window manager does not take
+    // the full-screen state.
+    SDL_SetWindowPosition(window_, head_.left, head_.top);
+    SDL_SetWindowSize(window_, head_.width(), head_.height());
+    if (fullScreenAsked()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Placement::show(const WindowInfo& info)
+{
+    if (foreign_) return;
+    SDL_SetWindowTitle(window_, info.title.c_str());
+    if (const Surface* icon = info.icon32 ? info.icon32 : info.icon16; icon && !icon->empty()) {
+        // SDL copies the pixels; the surface only borrows them for the call.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(icon->bytes().data()), icon->width(), icon->height(), 32,
+            static_cast<int>(icon->stride()), SDL_PIXELFORMAT_RGB888);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    // An ordinary window stays one, whatever the program asks.
+    if (kind_ != Kind::Window)
+        SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+}
+
+void Placement::hide()
+{
+    if (!foreign_) SDL_HideWindow(window_);
+}
+
+}  // namespace gfx::sdl
