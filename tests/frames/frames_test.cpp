@@ -275,8 +275,8 @@ TEST_F(Frames, OtherSizeWritesTheErrorBoxOverTheBlueScreenAndPrintsTheBox)
     const fs::path out = dir / "wrong.png";
     const Outcome o = frames({"--size", "1024x768", "--out", out.string()});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("Wrong Resolution"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("Please choose 800 * 600 pixels!    "), std::string::npos) << o.err;
+    // The box's text without the blanks that pad it in the box.
+    EXPECT_EQ(o.err, "Wrong Resolution: Please choose 800 * 600 pixels!\n");
     const auto png = readPng(out);
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 1024);

@@ -21,6 +21,15 @@ gfx::InputEvent keyDown(unsigned vk)
 // The greeting's caption; every other box is the program refusing to run.
 constexpr const char* kGreetingCaption = "Velloran";
 
+// A box the program refused to run with, as one line on standard error: the caption, then the
+// text without its trailing blanks, which only widen the box on the screen.
+void sayBox(const gfx::MessageBoxRecord& box)
+{
+    const std::size_t end = box.text.find_last_not_of(" \t");
+    const std::string text = end == std::string::npos ? std::string() : box.text.substr(0, end + 1);
+    std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), text.c_str());
+}
+
 // Passes between two reports of progress: often enough for a screen of 1 ms a pass, rare
 // enough to cost nothing on a screen of 1 us.
 constexpr std::uint64_t kProgressStride = 16;
@@ -77,7 +86,7 @@ int runProgram(const ShotPlan& plan, const std::function<void(const gfx::Surface
         if (box.caption != kGreetingCaption) {
             take(display.seen());
             taken = true;
-            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+            sayBox(box);
             return gfx::BoxAnswer::Ok;
         }
         if (plan.greeting) {
@@ -129,7 +138,7 @@ int runPaced(const PacedPlan& plan,
                 take(0, display.screen());
                 taken = 1;
             }
-            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+            sayBox(box);
             return gfx::BoxAnswer::Ok;
         }
         for (int i = 0; i < plan.screen; ++i) display.inputNow(keyDown(VK_SPACE));
