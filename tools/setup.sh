@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up for a Debian 12 machine, as root or through sudo:
+# Set-up for a Debian 12 machine, as root or through sudo (which it calls to install packages):
 #   bash tools/setup.sh run    installs what is missing, builds (in build-run/) and starts the show
 #                              as velloran --fit --paced
 #   bash tools/setup.sh test   installs what is missing, builds (in build/) and runs the whole test
@@ -30,7 +30,20 @@ web_packages=(emscripten libstb-dev fonts-dejavu-core fonttools brotli cmake nin
 web_test_packages=(emscripten fonttools brotli chromium)
 
 as_root() {
-    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+    if [ "$(id -u)" = 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "setup: installing packages needs root, and there is no sudo here: run this as root, or" \
+             "first, as root, apt install sudo and usermod -aG sudo $(id -un) (then log in again)" >&2
+        exit 1
+    fi
+}
+
+# How the person running this installs a package with apt: as root apt itself, else sudo apt.
+apt_install() {
+    if [ "$(id -u)" = 0 ]; then echo "apt install"; else echo "sudo apt install"; fi
 }
 
 install_missing() {
@@ -95,7 +108,7 @@ case "$mode" in
     deb)
         install_missing "${build_packages[@]}" "${deb_packages[@]}"
         bash "$top/tools/build_deb.sh" "$top/out"
-        echo "setup: install with: sudo apt install $top/out/velloran_*.deb" \
+        echo "setup: install with: $(apt_install) $top/out/velloran_*.deb" \
              "(and $top/out/velloran-tools_*.deb for velloran-frames)"
         ;;
     frames)
