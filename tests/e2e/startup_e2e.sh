@@ -29,7 +29,7 @@
 #                     refused-dead-socket (a socket with no server behind it), refused-auth (the
 #                     server wants a cookie), refused-fd-limit (ulimit -n 5), refused-8-bit
 #                     (an 8-bit server), refused-screen (DISPLAY names a screen the server has
-#                     not got)
+#                     not got), refused-driver (SDL_VIDEODRIVER names no driver SDL has)
 # Exit status 0 on success, 77 when a needed tool is missing (CTest reports a skip), 1 on
 # failure; failures leave a screenshot, the window tree and the program's output in
 # ARTEFACT_DIR.
@@ -302,6 +302,12 @@ refused-screen)
     start_xvfb
     refused "no screen 3" "^velloran: cannot open the display $DISPLAY.3: the server has no screen 3\$" \
         "DISPLAY=$DISPLAY.3"
+    ;;
+refused-driver)
+    start_xvfb
+    refused "SDL_VIDEODRIVER=bogus" \
+        "^velloran: cannot open the display $DISPLAY: SDL_VIDEODRIVER asks for \"bogus\" \\(.*\\)\$" \
+        SDL_VIDEODRIVER=bogus
     ;;
 *)
     log "unknown case"

@@ -13,6 +13,29 @@
 #include "gfx/sdl/startup_watch.h"
 
 namespace gfx::sdl {
+namespace {
+
+// Why SDL's video did not start where X was not asked: DISPLAY is not set, or SDL_VIDEODRIVER
+// asks for another driver than x11. Names the driver asked for and the display it was to reach.
+std::string notStartedWithoutX(const std::string& why)
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || !*driver)
+        return "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
+               why + ")";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if (std::string_view(driver).find("wayland") != std::string_view::npos)
+        where = std::string(" ") + (wayland && *wayland ? wayland : "wayland-0");
+    else if (display && *display)
+        where = std::string(" ") + display;
+    const std::string unset = where.empty() ? ", and DISPLAY is not set" : "";
+    return "cannot open the display" + where + ": SDL_VIDEODRIVER asks for \"" + driver + "\"" +
+           unset + " (" + why + ")";
+}
+
+}  // namespace
 
 std::string sdlError()
 {
@@ -124,8 +147,7 @@ bool Connection::initVideo(std::optional<XScreen>& x, std::string& whyNot)
     else if (x)
         whyNot = "cannot open the display " + x->display + ": " + why;
     else
-        whyNot = "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
-                 why + ")";
+        whyNot = notStartedWithoutX(why);
     return false;
 }
 
