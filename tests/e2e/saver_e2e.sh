@@ -7,6 +7,9 @@
 # CASE is one of
 #   install        (BUILD_DIR) cmake --install puts the hack and its settings where the daemon
 #                  looks; every option the settings can pass is one the hack takes
+#   mate           (BUILD_DIR, root) MATE's screen saver, its theme chosen in its settings, finds
+#                  the installed theme entry and runs the hack in its window: screen 0 there; a
+#                  key ends it, and no process of it is left
 #   daemon         xscreensaver, run as an unprivileged user, activated: screen 0, a new screen
 #                  two seconds later, and the hack gone within 3 s of the deactivation
 #   systemd-helper the daemon with its systemd helper, on a private session bus (logind on a
@@ -225,6 +228,63 @@ install)
         [[ $status == 1 ]] || fail "the hack with \"--root $arg\": status $status: $(cat "$work/stderr")"
     done
     figure "options tried: ${#args[@]}"
+    ;;
+mate)
+    [[ -d $extra ]] || { log "skipped: no build folder"; exit 77; }
+    need_tools mate-screensaver mate-screensaver-command gsettings dbus-daemon unshare mount
+    [[ $(id -u) == 0 ]] || { log "skipped: not root (the hack's folder is bound in a mount namespace)"; exit 77; }
+    root=$work/root
+    DESTDIR=$root cmake --install "$extra" --prefix /usr >"$work/stdout" 2>"$work/stderr" ||
+        fail "cmake --install failed"
+    theme=$root/usr/share/applications/screensavers/velloran.desktop
+    [[ -f $theme ]] || fail "no theme entry at share/applications/screensavers/velloran.desktop"
+    hack=$(sed -n 's/^TryExec=//p' "$theme")
+    [[ $(sed -n 's/^Exec=//p' "$theme") == "$hack --root" ]] || fail "the theme entry does not run $hack --root"
+    # The daemon runs only hacks in its own folders, the other daemon's among them: in a mount
+    # namespace of the daemon's own, that folder holds the hack as installed here, and the
+    # machine's is left as it is.
+    [[ -d ${hack%/*} ]] || { log "skipped: no ${hack%/*} to bind the hack over"; exit 77; }
+    mkdir "$work/hacks"
+    ln -s "$root/usr/bin/velloran" "$work/hacks/${hack##*/}"
+    start_xvfb 800x600
+    # The settings, and the bus that the settings service is started on, in the work folder.
+    mkdir -p "$work/home/.config" "$work/run"
+    chmod 700 "$work/run"
+    session=(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+             XDG_DATA_DIRS="$root/usr/share:/usr/share" NO_AT_BRIDGE=1 GTK_A11Y=none)
+    start_bus env "${session[@]}"
+    session+=(DBUS_SESSION_BUS_ADDRESS="$bus_address")
+    in_session() { env "${session[@]}" "$@"; }
+    in_session gsettings set org.mate.screensaver themes "['screensavers-velloran']" &&
+        in_session gsettings set org.mate.screensaver mode single &&
+        in_session gsettings set org.mate.screensaver lock-enabled false ||
+        fail "gsettings cannot set the screen saver's settings"
+    (exec env "${session[@]}" "${app_env[@]}" unshare --mount --propagation private \
+        sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh "$work/hacks" "${hack%/*}" \
+        mate-screensaver --no-daemon >"$work/stderr" 2>&1) &
+    stopped_at_end+=("$!")
+    wait_for 10 in_session mate-screensaver-command --query >/dev/null 2>&1 ||
+        fail "the screen saver does not answer"
+    in_session mate-screensaver-command --activate >"$work/stdout" 2>&1 ||
+        fail "the screen saver did not take --activate"
+    wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the activation"
+    # The hack, by the program it runs (the link's target in the work folder).
+    mate_hacks() {
+        local p
+        for p in /proc/[0-9]*; do
+            [[ $(readlink "$p/exe" 2>/dev/null) == "$root/usr/bin/velloran" ]] && echo "${p#/proc/}"
+        done
+    }
+    [[ -n $(mate_hacks) ]] || fail "no velloran process under the screen saver"
+    start=$(now_ms)
+    xdotool key space
+    mate_done() {
+        [[ -z $(mate_hacks) ]] &&
+            in_session mate-screensaver-command --query 2>/dev/null | grep -q 'is inactive'
+    }
+    wait_for 5 mate_done || fail "3 s after a key: $(in_session mate-screensaver-command --query 2>&1 | head -1); hack: $(mate_hacks)"
+    figure "the screen saver inactive and velloran gone $(($(now_ms) - start)) ms after a key"
+    ! grep -q velloran "$work/stderr" || fail "the hack said: $(grep velloran "$work/stderr")"
     ;;
 daemon)
     need_tools xscreensaver xscreensaver-command

@@ -89,7 +89,7 @@ expect_files "$show" usr/bin/velloran usr/share/applications/velloran.desktop \
     "${icons[@]}" usr/share/icons/hicolor/scalable/apps/velloran.svg \
     usr/share/metainfo/org.velloran.velloran.metainfo.xml usr/share/man/man6/velloran.6.gz \
     usr/libexec/xscreensaver/velloran usr/share/xscreensaver/config/velloran.xml \
-    usr/share/doc/velloran/copyright
+    usr/share/applications/screensavers/velloran.desktop usr/share/doc/velloran/copyright
 expect_files "$tools" usr/bin/velloran-frames usr/share/man/man1/velloran-frames.1.gz \
     usr/share/doc/velloran-tools/copyright
 
@@ -150,6 +150,13 @@ read -r -a menu <<<"$(sed -n 's/^Exec=//p' "$root/usr/share/applications/vellora
     fail "velloran-frames wrote no PNG"
 entry=$(desktop-file-validate "$root/usr/share/applications/velloran.desktop" 2>&1) &&
     [ -z "$entry" ] || fail "desktop-file-validate: $entry"
+# The screen savers' theme entry runs the package's hack. Its one category, Screensaver, is no
+# main category of the menus (as for every hack's entry), the validator's one hint.
+theme=$root/usr/share/applications/screensavers/velloran.desktop
+entry=$(desktop-file-validate "$theme" 2>&1 | grep -v 'hint: value "Screensaver;" for key "Categories"')
+[ -z "$entry" ] || fail "desktop-file-validate of the theme entry: $entry"
+[ "$(sed -n 's/^Exec=//p' "$theme")" = "/$hack --root" ] ||
+    fail "the theme entry does not run /$hack --root: $(grep '^Exec=' "$theme")"
 appstreamcli validate --pedantic --strict --no-net "$root/usr/share/metainfo/org.velloran.velloran.metainfo.xml" ||
     fail "appstreamcli validate of the installed metadata"
 echo "ok: velloran $version built, lintian-clean, installed${installed:+ with apt} and run"
