@@ -6,7 +6,8 @@
 #
 # CASE is one of
 #   install        (BUILD_DIR) cmake --install puts the hack and its settings where the daemon
-#                  looks; every option the settings can pass is one the hack takes
+#                  looks, and a theme entry that runs it; every option the settings can pass is
+#                  one the hack takes
 #   mate           (BUILD_DIR, root) MATE's screen saver, its theme chosen in its settings, finds
 #                  the installed theme entry and runs the hack in its window: screen 0 there; a
 #                  key ends it, and no process of it is left
@@ -201,6 +202,9 @@ install)
     hack=$work/prefix/libexec/xscreensaver/velloran
     settings=$work/prefix/share/xscreensaver/config/velloran.xml
     [[ -x $hack ]] || fail "no hack at libexec/xscreensaver/velloran"
+    theme=$work/prefix/share/applications/screensavers/velloran.desktop
+    [[ $(sed -n 's/^Exec=//p' "$theme" 2>/dev/null) == "$hack --root" ]] ||
+        fail "the theme entry does not run $hack --root"
     xmllint --noout "$settings" 2>"$work/stderr" || fail "the settings are not well-formed XML"
     [[ $(xmllint --xpath 'string(/screensaver/@name)' "$settings") == velloran ]] ||
         fail "the settings do not name the hack velloran"
