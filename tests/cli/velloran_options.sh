@@ -34,7 +34,7 @@ while IFS='|' read -r arg kind; do
     case $kind in
         help)
             grep -q '^Usage: velloran \[OPTION\]\.\.\.$' "$work/out" || fail "$arg: no usage line"
-            for option in --fit --window --display=DPY --monitor=N --paced --speed=X '-h, --help' --version; do
+            for option in --fit --window --display=DPY --monitor=N --paced --speed=X '-h, --help' '-v, --version'; do
                 grep -qE "^ +$option( |$)" "$work/out" || fail "$arg does not list $option"
             done
             grep -q 'Esc' "$work/out" || fail "$arg does not name the keys"
@@ -63,7 +63,8 @@ done <<'CASES'
 --he|help
 --version|version
 -version|version
---v|version
+-v|version
+--ve|version
 CASES
 
 export DISPLAY=:98765
@@ -93,6 +94,8 @@ done <<'CASES'
 -window-id 0x400001 -cycle 5 -screen 3
 --ro --sc=7 --cy=0
 --speed=3 --speed=0.5
+-root -install
+-visual TrueColor -root
 CASES
 
 # --display names the X display, whatever DISPLAY says: the one line says which it could not
@@ -134,6 +137,7 @@ screen|'screen'
 -speed=0|'0'
 -fit=1|--fit takes no value
 --fit --window|--fit and --window
+--root --monitor 1|--root and --monitor exclude each other
 CASES
 
 # Control bytes of an argument, and of an environment value that a message quotes, are shown

@@ -153,7 +153,7 @@ entry=$(desktop-file-validate "$root/usr/share/applications/velloran.desktop" 2>
 # The screen savers' theme entry runs the package's hack. Its one category, Screensaver, is no
 # main category of the menus (as for every hack's entry), the validator's one hint.
 theme=$root/usr/share/applications/screensavers/velloran.desktop
-entry=$(desktop-file-validate "$theme" 2>&1 | grep -v 'hint: value "Screensaver;" for key "Categories"')
+entry=$(desktop-file-validate "$theme" 2>&1 | grep -v 'hint: value "Screensaver;" for key "Categories"' || true)
 [ -z "$entry" ] || fail "desktop-file-validate of the theme entry: $entry"
 [ "$(sed -n 's/^Exec=//p' "$theme")" = "/$hack --root" ] ||
     fail "the theme entry does not run /$hack --root: $(grep '^Exec=' "$theme")"

@@ -21,6 +21,8 @@ enum Id {
     WindowId,
     Cycle,
     Screen,
+    Install,
+    Visual,
     Help,
     Version,
     FirstProgramOption
@@ -116,13 +118,28 @@ constexpr std::array kHackRows = {
               .lo = 0,
               .hi = 0,
               .wants = "a screen number from {range}"},
+    // What every hack takes from the daemon's command lines, and this one has no use for.
+    OptionRow{.id = Install,
+              .name = "install",
+              .help = "ignored, as the screen saver's hacks take it (the show\n"
+                      "needs no colormap of its own)"},
+    OptionRow{.id = Visual,
+              .name = "visual",
+              .value = OptionValue::Text,
+              .valueName = "V",
+              .help = "ignored, as the screen saver's hacks take it (the show\n"
+                      "draws in the visual of the window it is given)",
+              .wants = "a visual"},
     OptionRow{.id = Help,
               .name = "help",
               .help = "print this help and exit",
               .letter = 'h',
               .endsLine = true},
-    OptionRow{
-        .id = Version, .name = "version", .help = "print the version and exit", .endsLine = true},
+    OptionRow{.id = Version,
+              .name = "version",
+              .help = "print the version and exit",
+              .letter = 'v',
+              .endsLine = true},
 };
 
 // The whole table for `program`: the platform's rows and the program's.
@@ -181,6 +198,23 @@ bool onePlacement(const std::vector<GivenOption>& given, std::string& why)
     return true;
 }
 
+// --monitor beside --root or --window-id: the daemon puts each hack's window on its monitor, and
+// a hack draws where its window is. False with the reason, the two named in the line's order.
+bool noMonitorForHack(const std::vector<GivenOption>& given, std::string& why)
+{
+    const OptionRow* first = nullptr;
+    for (const GivenOption& g : given) {
+        const int id = g.row->id;
+        if (id != Monitor && !foreign(id)) continue;
+        if (first && (first->id == Monitor) != (id == Monitor)) {
+            why = dashed(*first) + " and " + dashed(*g.row) + " exclude each other";
+            return false;
+        }
+        if (!first) first = g.row;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
@@ -197,7 +231,7 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
             applyOption(line.options, g);
     }
     // What comes before --help or --version is read as it stands: two places are refused.
-    if (!onePlacement(*given, why)) return std::nullopt;
+    if (!onePlacement(*given, why) || !noMonitorForHack(*given, why)) return std::nullopt;
     if (!given->empty() && given->back().row->endsLine) {
         line.action = given->back().row->id == Help ? CommandLine::Action::Help
                                                     : CommandLine::Action::Version;

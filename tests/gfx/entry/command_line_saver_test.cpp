@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Saver({"--root", "--cycle=0"}, true, {}, 0.0),
                       Saver({"--root", "--cycle=2.5", "--cycle=86400"}, true, {}, 86400.0),
                       Saver({"--root", "--screen", "7", "--speed", "4.0"}, true, {}, {}, 7),
-                      Saver({"--screen=0", "--window-id=9"}, false, 9, {}, 0)));
+                      Saver({"--screen=0", "--window-id=9"}, false, 9, {}, 0),
+                      // What the daemon may give every hack, taken and ignored.
+                      Saver({"-root", "-install"}, true),
+                      Saver({"-visual", "default", "-window-id", "5"}, false, 5)));
 
 struct Refused {
     std::vector<std::string> args;
@@ -81,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--fit", "--screen=3"}, "--screen goes with --root or --window-id"},
         Refused{{"--root", "--fit"}, "--root and --fit exclude each other"},
         Refused{{"--window", "--window-id", "5"}, "--window and --window-id exclude each other"},
+        // The daemon puts each hack's window on its monitor.
+        Refused{{"--root", "--monitor", "1"}, "--root and --monitor exclude each other"},
+        Refused{{"-monitor=0", "-window-id=5"}, "--monitor and --window-id exclude each other"},
+        Refused{{"-root", "-visual"}, "--visual needs a visual"},
         Refused{{"--root=yes"}, "--root takes no value"},
         Refused{{"--window-id"}, "--window-id needs a value"},
         Refused{{"--window-id=0"}, "--window-id wants an X window id, decimal or 0x hex, not '0'"},

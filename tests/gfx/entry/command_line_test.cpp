@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--wi"}, "ambiguous option '--wi': --window, --window-id"},
         Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --screen"},
         Refused{{"-f"}, "ambiguous option '-f': --fit, --fps"},
+        Refused{{"--v"}, "ambiguous option '--v': --visual, --version"},
         Refused{{"--"}, "unknown option '--'"}, Refused{{"-"}, "unknown option '-'"},
         Refused{{"fit"}, "unexpected argument 'fit'"},
         Refused{{"--fit", ""}, "unexpected argument ''"},
@@ -252,7 +253,7 @@ TEST(Usage, NamesEveryOptionWithItsValueAndTheKeys)
     EXPECT_EQ(usage.rfind("Usage: velloran [OPTION]...\n", 0), 0u);
     for (const char* option :
          {"      --fit ", "      --window ", "      --display=DPY ", "      --monitor=N ",
-          "      --paced ", "      --speed=X ", "  -h, --help ", "      --version "}) {
+          "      --paced ", "      --speed=X ", "  -h, --help ", "  -v, --version "}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     // The program's own parts: what it is, its screens' range and its keys.
