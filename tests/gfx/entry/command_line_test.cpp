@@ -1,11 +1,11 @@
 // The velloran binary's command line as a table: what each accepted line asks of the platform
-// and of the program (through the arguments it hands the program's own CCommandLineInfo), and
-// the one line of reason for each refused one.
+// and of the program (through the arguments it hands the program's own CCommandLineInfo), a
+// screen saver's hack's window, cycle and first screen among them, and the one line of reason for
+// each refused one.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/screen_cmdline.h"
@@ -19,17 +19,18 @@ using gfx::CommandLine;
 
 enum Flag : unsigned { Fit = 1, Window = 2, Paced = 4 };
 
+// A row names only what differs from a plain run.
 struct Accepted {
-    Accepted(std::vector<std::string> a, unsigned f = 0, double s = 1.0, std::optional<int> d = {},
-             CommandLine::Action act = CommandLine::Action::Run)
-        : args(std::move(a)), flags(f), speed(s), monitor(d), action(act)
-    {
-    }
-    std::vector<std::string> args;
-    unsigned flags;
-    double speed;
-    std::optional<int> monitor;
-    CommandLine::Action action;
+    std::vector<std::string> args = {};
+    unsigned flags = 0;
+    double speed = 1.0;
+    std::optional<int> monitor = {};
+    CommandLine::Action action = CommandLine::Action::Run;
+    // A screen saver's hack: the root window or the window it is handed, the cycle, the screen.
+    bool root = false;
+    std::optional<unsigned long> windowId = {};
+    std::optional<double> cycle = {};
+    std::optional<int> screen = {};
 };
 
 class AcceptedLine : public ::testing::TestWithParam<Accepted> {};
@@ -57,10 +58,21 @@ TEST_P(AcceptedLine, GivesItsOptions)
     EXPECT_EQ(line->action, c.action);
     EXPECT_EQ(line->options.fit, (c.flags & Fit) != 0);
     EXPECT_EQ(line->options.window, (c.flags & Window) != 0);
+    EXPECT_EQ(line->options.monitor, c.monitor);
+    EXPECT_EQ(line->options.root, c.root);
+    EXPECT_EQ(line->options.windowId, c.windowId);
+    EXPECT_EQ(line->options.cycleSeconds, c.cycle);
+    EXPECT_EQ(line->options.firstScreen, c.screen);
+    const bool hack = c.root || c.windowId;
+    EXPECT_EQ(line->options.unattended(), hack);
+    if (hack) {
+        // A hack runs paced, and the program is told so.
+        ASSERT_FALSE(line->programArguments.empty());
+        EXPECT_EQ(line->programArguments.back(), "--paced");
+    }
     const CScreenCommandLineInfo program = programReads(*line);
     EXPECT_EQ(program.m_bPaced != FALSE, (c.flags & Paced) != 0);
     EXPECT_DOUBLE_EQ(program.m_dSpeed, c.speed);
-    EXPECT_EQ(line->options.monitor, c.monitor);
 }
 
 constexpr auto kHelp = CommandLine::Action::Help;
@@ -68,18 +80,51 @@ constexpr auto kVersion = CommandLine::Action::Version;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedLine,
-    ::testing::Values(Accepted({}), Accepted({"--fit"}, Fit), Accepted({"--window"}, Window),
-                      Accepted({"--window", "--window"}, Window), Accepted({"--paced"}, Paced),
-                      Accepted({"--speed", "2"}, Paced, 2), Accepted({"--speed=0.1"}, Paced, 0.1),
-                      Accepted({"--speed=100"}, Paced, 100), Accepted({"--speed=1e1"}, Paced, 10),
-                      Accepted({"--speed=3", "--speed=0.5"}, Paced, 0.5),
-                      Accepted({"--monitor=0"}, 0, 1, 0),
-                      Accepted({"--monitor", "1", "--fit"}, Fit, 1, 1),
-                      Accepted({"--fit", "--paced", "--speed=4"}, Fit | Paced, 4),
-                      // --help and --version end the reading: what follows is not looked at.
-                      Accepted({"--help"}, 0, 1, {}, kHelp),
-                      Accepted({"--fit", "--help", "--bogus"}, Fit, 1, {}, kHelp),
-                      Accepted({"--version", "x"}, 0, 1, {}, kVersion)));
+    ::testing::Values(
+        Accepted{}, Accepted{.args = {"--fit"}, .flags = Fit},
+        Accepted{.args = {"--window"}, .flags = Window},
+        Accepted{.args = {"--window", "--window"}, .flags = Window},
+        Accepted{.args = {"--paced"}, .flags = Paced},
+        Accepted{.args = {"--speed", "2"}, .flags = Paced, .speed = 2},
+        Accepted{.args = {"--speed=0.1"}, .flags = Paced, .speed = 0.1},
+        Accepted{.args = {"--speed=100"}, .flags = Paced, .speed = 100},
+        Accepted{.args = {"--speed=1e1"}, .flags = Paced, .speed = 10},
+        Accepted{.args = {"--speed=3", "--speed=0.5"}, .flags = Paced, .speed = 0.5},
+        Accepted{.args = {"--monitor=0"}, .monitor = 0},
+        Accepted{.args = {"--monitor", "1", "--fit"}, .flags = Fit, .monitor = 1},
+        Accepted{.args = {"--fit", "--paced", "--speed=4"}, .flags = Fit | Paced, .speed = 4},
+        // --help and --version end the reading: what follows is not looked at.
+        Accepted{.args = {"--help"}, .action = kHelp},
+        Accepted{.args = {"--fit", "--help", "--bogus"}, .flags = Fit, .action = kHelp},
+        Accepted{.args = {"--version", "x"}, .action = kVersion},
+        // A screen saver's hack.
+        Accepted{.args = {"--root"}, .flags = Paced, .root = true},
+        Accepted{.args = {"--window-id", "4194305"}, .flags = Paced, .windowId = 4194305},
+        Accepted{.args = {"--window-id=0x400001"}, .flags = Paced, .windowId = 0x400001},
+        // The settings dialog's preview: the settings' command, then the window.
+        Accepted{.args = {"--root", "--window-id", "0x1A00007"},
+                 .flags = Paced,
+                 .root = true,
+                 .windowId = 0x1A00007},
+        Accepted{
+            .args = {"--window-id", "7", "--root"}, .flags = Paced, .root = true, .windowId = 7},
+        Accepted{.args = {"--root", "--cycle", "2"}, .flags = Paced, .root = true, .cycle = 2.0},
+        Accepted{.args = {"--root", "--cycle=0"}, .flags = Paced, .root = true, .cycle = 0.0},
+        Accepted{.args = {"--root", "--cycle=2.5", "--cycle=86400"},
+                 .flags = Paced,
+                 .root = true,
+                 .cycle = 86400.0},
+        Accepted{.args = {"--root", "--screen", "7", "--speed", "4.0"},
+                 .flags = Paced,
+                 .speed = 4,
+                 .root = true,
+                 .screen = 7},
+        Accepted{
+            .args = {"--screen=0", "--window-id=9"}, .flags = Paced, .windowId = 9, .screen = 0},
+        // What the daemon may give every hack, taken and ignored.
+        Accepted{.args = {"-root", "-install"}, .flags = Paced, .root = true},
+        Accepted{
+            .args = {"-visual", "default", "-window-id", "5"}, .flags = Paced, .windowId = 5}));
 
 struct Refused {
     std::vector<std::string> args;
@@ -146,7 +191,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Before --help, as before anything (found by the fuzz target: the help came instead).
         Refused{{"-fit", "-window", "-help"}, "--fit and --window exclude each other"},
         // The first fault is the one named.
-        Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"}));
+        Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"},
+        // A screen saver's hack's options.
+        Refused{{"--cycle", "2"}, "--cycle goes with --root or --window-id"},
+        Refused{{"--fit", "--screen=3"}, "--screen goes with --root or --window-id"},
+        Refused{{"--root", "--fit"}, "--root and --fit exclude each other"},
+        Refused{{"--window", "--window-id", "5"}, "--window and --window-id exclude each other"},
+        // The daemon puts each hack's window on its monitor.
+        Refused{{"--root", "--monitor", "1"}, "--root and --monitor exclude each other"},
+        Refused{{"-monitor=0", "-window-id=5"}, "--monitor and --window-id exclude each other"},
+        Refused{{"-root", "-visual"}, "--visual needs a visual"},
+        Refused{{"--root=yes"}, "--root takes no value"},
+        Refused{{"--window-id"}, "--window-id needs a value"},
+        Refused{{"--window-id=0"}, "--window-id wants an X window id, decimal or 0x hex, not '0'"},
+        Refused{{"--window-id=-1"},
+                "--window-id wants an X window id, decimal or 0x hex, not '-1'"},
+        Refused{{"--window-id=0x"},
+                "--window-id wants an X window id, decimal or 0x hex, not '0x'"},
+        Refused{{"--window-id", "--root"},
+                "--window-id wants an X window id, decimal or 0x hex, not '--root'"},
+        Refused{{"--root", "--cycle=-1"}, "--cycle wants seconds from 0 to 86400, not '-1'"},
+        Refused{{"--root", "--cycle=86401"}, "--cycle wants seconds from 0 to 86400, not '86401'"},
+        Refused{{"--root", "--cycle=nan"}, "--cycle wants seconds from 0 to 86400, not 'nan'"},
+        Refused{{"--root", "--cycle="}, "--cycle wants seconds from 0 to 86400, not ''"},
+        Refused{{"--root", "--screen=8"}, "--screen wants a screen number from 0 to 7, not '8'"},
+        Refused{{"--root", "--screen=1.5"},
+                "--screen wants a screen number from 0 to 7, not '1.5'"}));
 
 // Each line means what its canonical form does: one dash or two, a unique beginning of a name,
 // -h for --help, as getopt_long_only and the screen saver's hacks take them.
