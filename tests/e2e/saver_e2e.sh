@@ -483,10 +483,11 @@ fps)
     start_app --fit --fps
     wait_for 10 box_shown || fail "the greeting did not show"
     wait_for 5 text_in 200x60+0+540 || fail "no frame rate in the bottom left corner of the greeting's screen"
-    # Flat out, the passes a second differ from one second to the next: each renewal shows.
+    # Flat out, the passes a second differ from one second to the next: each renewal shows
+    # (the figures, right of the lines' labels).
     xdotool key space
     wait_for 10 screen0_drawing || fail "screen 0 is not drawing after the greeting"
-    figures() { screenshot "$work/now.png" && convert "$work/now.png" -crop 36x30+3+566 +repage -format %# info:; }
+    figures() { screenshot "$work/now.png" && convert "$work/now.png" -crop 150x30+3+566 +repage -format %# info:; }
     first=$(figures)
     renewed() { [[ $(figures) != "$first" ]]; }
     wait_for 5 renewed || fail "the frame rate is not renewed"

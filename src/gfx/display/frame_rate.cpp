@@ -18,14 +18,14 @@ constexpr int kSmallestEm = 11;
 constexpr Pixel kInk = 0xFFFFFF;
 constexpr Pixel kBacking = 0x000000;
 
-constexpr std::string_view kNoFigures = "-- fps\n-- passes/s";
+constexpr std::string_view kNoFigures = "FPS: --\nPasses: --/s";
 
-std::string figures(std::uint64_t presents, std::uint64_t passes, std::uint64_t ms)
+std::string figures(std::uint64_t pictures, std::uint64_t passes, std::uint64_t ms)
 {
-    const std::uint64_t tenths = (presents * 10 * kRenewMs + ms / 2) / ms;
+    const std::uint64_t tenths = (pictures * 10 * kRenewMs + ms / 2) / ms;
     const std::uint64_t perSecond = (passes * kRenewMs + ms / 2) / ms;
     char text[64];
-    std::snprintf(text, sizeof text, "%llu.%llu fps\n%llu passes/s",
+    std::snprintf(text, sizeof text, "FPS: %llu.%llu\nPasses: %llu/s",
                   static_cast<unsigned long long>(tenths / 10),
                   static_cast<unsigned long long>(tenths % 10),
                   static_cast<unsigned long long>(perSecond));
@@ -54,14 +54,14 @@ void FrameRate::tick(std::uint64_t nowMs)
         started_ = true;
         since_ = nowMs;
         passes_ = 0;
-        presents_ = 0;
+        pictures_ = 0;
         return;
     }
     if (nowMs - since_ < kRenewMs) return;
-    text_ = figures(presents_, passes_, nowMs - since_);
+    text_ = figures(pictures_, passes_, nowMs - since_);
     since_ = nowMs;
     passes_ = 0;
-    presents_ = 0;
+    pictures_ = 0;
 }
 
 void FrameRate::drawPatch(int pixelsPerEm)

@@ -1,7 +1,8 @@
 // --fps: how fast the show goes, drawn in the bottom left corner of every picture a display
-// shows, as the screen saver's hacks draw theirs: the pictures shown a second and the program's
-// passes a second, counted over a second or a little more and renewed after each. The program's
-// screen stays as it drew it and as it reads it back; the figure goes over a copy.
+// shows, as the screen saver's hacks draw theirs ("FPS: 29.9" on the first line): the pictures
+// a second that changed on the screen, and under them the program's passes a second, counted
+// over a second or a little more and renewed after each. The program's screen stays as it drew
+// it and as it reads it back; the figure goes over a copy.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +23,16 @@ public:
     FrameRate(const FrameRate&) = delete;
     FrameRate& operator=(const FrameRate&) = delete;
 
-    // One idle pass of the program; one picture shown. Cheap: they only count.
+    // One idle pass of the program; one picture shown that differed from the one before it (a
+    // present that found nothing changed shows no new picture). Cheap: they only count.
     void countPass() { ++passes_; }
-    void countPresent() { ++presents_; }
+    void countPicture() { ++pictures_; }
     // Renews the figures once a second or more has gone by since they were last renewed (the
     // first second from the first call). Call it as often as the clock is cheap to read.
     void tick(std::uint64_t nowMs);
 
-    // The figures as drawn, a line each: "59.9 fps" and "12750 passes/s"; dashes for the figures
-    // until the first second has gone by.
+    // The figures as drawn, a line each: "FPS: 59.9" and "Passes: 12750/s"; dashes for the
+    // figures until the first second has gone by.
     [[nodiscard]] const std::string& text() const { return text_; }
 
     // `picture` with the figure over its bottom left corner, for a picture that appears
@@ -43,7 +45,7 @@ private:
     void drawPatch(int pixelsPerEm);
 
     std::uint64_t passes_ = 0;
-    std::uint64_t presents_ = 0;
+    std::uint64_t pictures_ = 0;
     std::uint64_t since_ = 0;  // when the counts started
     bool started_ = false;
     std::string text_;

@@ -30,15 +30,19 @@ HeadlessDisplay::HeadlessDisplay(Size screen)
 void HeadlessDisplay::present()
 {
     ++presents_;
-    if (frameRate_) {
-        frameRate_->countPresent();
-        frameRate_->tick(clock_.nowMs());
-    }
+    // A new picture where the drawing changed pixels (where the presented frame is kept, as a
+    // real display compares), or marked rows.
+    bool changed = changes_.any();
     if (keepPresented_) {
         takeChangedRects(screen_, compared_, &changes_, false, blocks_);
         for (const Rect& block : blocks_) copyBlock(screen_, block, presented_);
+        changed = !blocks_.empty();
     }
     changes_.clear();
+    if (frameRate_) {
+        if (changed) frameRate_->countPicture();
+        frameRate_->tick(clock_.nowMs());
+    }
 }
 
 void HeadlessDisplay::keepPresentedFrame()

@@ -89,6 +89,7 @@ void FramePresents::presentNow()
     boxShown_ = &seen != &screen_;
     // --fps: the frame rate over both, its rows marked when it changes.
     const Surface& shown = frameRate_ ? frameRate_->over(seen, shownSize(), &changes_) : seen;
+    const std::uint64_t sentBefore = presenter_ ? presenter_->sent() : 0;
     const bool shownNow = !presenter_ || presenter_->present(shown, whole ? nullptr : &changes_);
     if (whole) changes_.clear();
     nextPresent_ = SDL_GetPerformanceCounter() + frameTicks_;
@@ -99,7 +100,8 @@ void FramePresents::presentNow()
         changes_.markAll();
         return;
     }
-    if (frameRate_) frameRate_->countPresent();
+    // A picture for the frame rate where the present found changed pixels to send.
+    if (frameRate_ && presenter_ && presenter_->sent() > sentBefore) frameRate_->countPicture();
     if (stats_) {
         ++stats_->presents;
         stats_->sent = presenter_ ? presenter_->sent() : 0;

@@ -42,6 +42,7 @@ public:
     void countInto(SdlPresentStats* stats) { stats_ = stats; }
     // --fps.
     void showFrameRate() { frameRate_ = std::make_unique<FrameRate>(); }
+    [[nodiscard]] const FrameRate* frameRate() const { return frameRate_.get(); }
     // Presents at most `hz` times a second from now on.
     void startPacing(int hz);
 

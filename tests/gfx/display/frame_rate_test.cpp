@@ -17,7 +17,7 @@ using gfx::Surface;
 
 struct Counted {
     const char* name;
-    int presents;
+    int pictures;
     int passes;
     std::uint64_t ms;  // from the first tick to the one that renews the figures, 1 s or more
     const char* text;
@@ -31,34 +31,34 @@ TEST_P(FrameRateFigures, AreTheCountsOverTheTimeTheyTook)
     FrameRate rate;
     rate.countPass();  // before the first tick: not counted
     rate.tick(5000);
-    for (int i = 0; i < c.presents; ++i) rate.countPresent();
+    for (int i = 0; i < c.pictures; ++i) rate.countPicture();
     for (int i = 0; i < c.passes; ++i) rate.countPass();
     rate.tick(5999);
-    EXPECT_EQ(rate.text(), "-- fps\n-- passes/s");
+    EXPECT_EQ(rate.text(), "FPS: --\nPasses: --/s");
     rate.tick(5000 + c.ms);
     EXPECT_EQ(rate.text(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameRateFigures,
-    testing::Values(Counted{"DisplayRate", 60, 12750, 1000, "60.0 fps\n12750 passes/s"},
-                    Counted{"LateTick", 60, 2000, 1016, "59.1 fps\n1969 passes/s"},
-                    Counted{"SlowScreen", 1, 1, 1500, "0.7 fps\n1 passes/s"},
-                    Counted{"NothingShown", 0, 0, 2000, "0.0 fps\n0 passes/s"}),
+    testing::Values(Counted{"DisplayRate", 60, 12750, 1000, "FPS: 60.0\nPasses: 12750/s"},
+                    Counted{"LateTick", 60, 2000, 1016, "FPS: 59.1\nPasses: 1969/s"},
+                    Counted{"SlowScreen", 1, 1, 1500, "FPS: 0.7\nPasses: 1/s"},
+                    Counted{"NothingShown", 0, 0, 2000, "FPS: 0.0\nPasses: 0/s"}),
     [](const testing::TestParamInfo<Counted>& info) { return std::string(info.param.name); });
 
 TEST(FrameRate, EachSecondCountsAfresh)
 {
     FrameRate rate;
     rate.tick(0);
-    for (int i = 0; i < 50; ++i) rate.countPresent();
+    for (int i = 0; i < 50; ++i) rate.countPicture();
     rate.tick(1000);
-    EXPECT_EQ(rate.text(), "50.0 fps\n0 passes/s");
-    for (int i = 0; i < 10; ++i) rate.countPresent();
+    EXPECT_EQ(rate.text(), "FPS: 50.0\nPasses: 0/s");
+    for (int i = 0; i < 10; ++i) rate.countPicture();
     rate.tick(1999);
-    EXPECT_EQ(rate.text(), "50.0 fps\n0 passes/s");
+    EXPECT_EQ(rate.text(), "FPS: 50.0\nPasses: 0/s");
     rate.tick(2000);
-    EXPECT_EQ(rate.text(), "10.0 fps\n0 passes/s");
+    EXPECT_EQ(rate.text(), "FPS: 10.0\nPasses: 0/s");
 }
 
 Surface grey(Size size)
@@ -112,7 +112,7 @@ TEST(FrameRateOver, NewFiguresRedrawTheCorner)
     FrameRate rate;
     const Surface before = rate.over(picture, {800, 600});
     rate.tick(0);
-    for (int i = 0; i < 60; ++i) rate.countPresent();
+    for (int i = 0; i < 60; ++i) rate.countPicture();
     rate.tick(1000);
     const Rect box = changed(before, rate.over(picture, {800, 600}));
     EXPECT_FALSE(box.empty());

@@ -1,12 +1,15 @@
 // What the SDL display hands whatever shows its picture when the window refuses a present: the
-// rows drawn before it must still reach the window at the next present.
+// rows drawn before it must still reach the window at the next present. And the frame rate
+// (--fps) counts the presents that changed the window, not every present.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "gfx/display/display.h"
 #include "gfx/pixels/changed_rows.h"
+#include "gfx/sdl/frame_presents.h"
 #include "gfx/sdl/presenter.h"
 #include "gfx/sdl/sdl_display.h"
 
@@ -33,7 +36,7 @@ public:
         }
         for (const gfx::Rect& block : blocks_) gfx::copyBlock(picture, block, pixels_);
         everything_ = false;
-        ++sent_;
+        if (!blocks_.empty()) ++sent_;
         return true;
     }
     void invalidate() override { everything_ = true; }
@@ -72,6 +75,39 @@ TEST(SdlDisplayPresent, RowsDrawnBeforeARefusedPresentReachTheWindowAtTheNext)
         << "row 20 changed before the refusal and never arrived";
     EXPECT_EQ(stats.presents, 2U);
     EXPECT_FALSE(display->screenChanges()->any());
+}
+
+class SetClock final : public gfx::Clock {
+public:
+    [[nodiscard]] std::uint64_t nowMs() const override { return ms; }
+    void sleep(std::uint32_t) override {}
+    [[nodiscard]] std::int64_t wallTime() const override { return 0; }
+    std::uint64_t ms = 0;
+};
+
+TEST(SdlDisplayPresent, FrameRateCountsThePicturesThatChanged)
+{
+    SetClock clock;
+    gfx::sdl::FramePresents presents(clock);
+    auto window = std::make_unique<FlakyWindow>();
+    presents.presentThrough(std::move(window));
+    presents.makeScreen({64, 48});
+    presents.showFrameRate();
+    presents.presentNow();  // the first picture, with its figure: the second starts
+    // 60 presents more in that second, 12 of them after a drawing changed a pixel.
+    for (int i = 0; i < 60; ++i) {
+        if (i % 5 == 0) {
+            presents.screen().row32(10)[static_cast<std::size_t>(i)] ^= 0xFFFFFF;
+            presents.changes().mark(10);
+        }
+        clock.ms = 16 * static_cast<std::uint64_t>(i + 1);
+        presents.presentNow();
+    }
+    clock.ms = 1000;
+    presents.presentNow();
+    ASSERT_NE(presents.frameRate(), nullptr);
+    const std::string text = presents.frameRate()->text();
+    EXPECT_EQ(text.substr(0, text.find('\n')), "FPS: 13.0");
 }
 
 }  // namespace
