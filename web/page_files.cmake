@@ -1,7 +1,7 @@
 # The page's files beside the linked program (velloran.js, velloran.wasm): the page, its script
 # with the program's size, the manifest and its icons, the service worker with this build's
-# version and file list, and each file that compresses also as .gz and .br for servers that send
-# those (tools/serve_page.py does).
+# version, files and their hashes, and each file that compresses also as .gz and .br for
+# servers that send those (tools/serve_page.py does).
 #   cmake -DSOURCE_DIR=web -DPAGE_DIR=build-web/web -DICONS_DIR=desktop/icons
 #         [-DGZIP=gzip] [-DBROTLI=brotli] -P page_files.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -19,16 +19,18 @@ list(APPEND files icons/velloran.svg)
 file(SIZE ${PAGE_DIR}/velloran.wasm WASM_BYTES)
 configure_file(${SOURCE_DIR}/page.js.in ${PAGE_DIR}/page.js @ONLY)
 
-# The version: what the files hold, so that any change makes the offline copy anew.
+# Each file's hash, for the service worker to keep only this build's files, and the version:
+# what the files hold, so that any change makes the offline copy anew.
 set(hashes "")
+set(entries "")
 foreach(f IN LISTS files)
   file(SHA256 ${PAGE_DIR}/${f} hash)
   string(APPEND hashes "${hash} ${f}\n")
+  list(APPEND entries "\n  '${f}': '${hash}'")
 endforeach()
 string(SHA256 all "${hashes}")
 string(SUBSTRING ${all} 0 16 PAGE_VERSION)
-list(JOIN files "', '" quoted)
-set(PAGE_FILES "'./', '${quoted}'")
+list(JOIN entries "," PAGE_FILES)
 configure_file(${SOURCE_DIR}/service_worker.js.in ${PAGE_DIR}/service_worker.js @ONLY)
 
 # Pictures are compressed already; the rest is written compressed beside, where that is smaller.

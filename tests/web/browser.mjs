@@ -10,19 +10,33 @@ const kServer = join(dirname(fileURLToPath(import.meta.url)), '../../tools/serve
 
 // Serves `dir` on 127.0.0.1 at a port of the system's choosing with the page's own server
 // (tools/serve_page.py: each file compressed where the browser takes it); resolves to
-// {url, close}. close() stops it at once, connections and all.
+// {url, close, answers}. close() stops it at once, connections and all; answers holds what it
+// has answered so far, as {path, status}; whatever else it says goes to the standard error.
 export function serve(dir) {
-  const child = spawn('python3', [kServer, '--port', '0', '--quiet', dir],
-                      {stdio: ['ignore', 'pipe', 'inherit']});
+  const child = spawn('python3', [kServer, '--port', '0', dir],
+                      {stdio: ['ignore', 'pipe', 'pipe']});
   const close = () => child.kill('SIGKILL');
   process.on('exit', close);
+  const answers = [];
+  let lines = '';
+  child.stderr.on('data', (chunk) => {
+    lines += chunk;
+    let end;
+    while ((end = lines.indexOf('\n')) >= 0) {
+      const line = lines.slice(0, end);
+      lines = lines.slice(end + 1);
+      const answer = /"[A-Z]+ (\S+) HTTP\/[0-9.]+" (\d{3}) /.exec(line);
+      if (answer) answers.push({path: answer[1], status: Number(answer[2])});
+      else process.stderr.write(line + '\n');
+    }
+  });
   return new Promise((resolve, reject) => {
     let said = '';
     child.on('error', reject);
     child.on('exit', (code) => reject(new Error(`the page's server ended (${code})`)));
     child.stdout.on('data', (chunk) => {
       said += chunk;
-      if (said.includes('\n')) resolve({url: said.split('\n')[0].trim(), close});
+      if (said.includes('\n')) resolve({url: said.split('\n')[0].trim(), close, answers});
     });
   });
 }
@@ -105,6 +119,7 @@ export class Browser {
     const page = new Page(this, sessionId);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
+    await page.send('Log.enable');
     await before(page);
     await page.send('Page.navigate', {url});
     return page;
@@ -128,6 +143,7 @@ const kKeys = {
   Enter: {code: 'Enter', keyCode: 13, text: '\r'},
   Escape: {code: 'Escape', keyCode: 27},
   ' ': {code: 'Space', keyCode: 32, text: ' '},
+  Tab: {code: 'Tab', keyCode: 9},
 };
 
 export class Page {
@@ -141,6 +157,9 @@ export class Page {
         this.console.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
       if (m.method === 'Runtime.exceptionThrown')
         this.console.push('exception: ' + JSON.stringify(m.params.exceptionDetails));
+      // The browser's own messages about the page (interventions, violations, network).
+      if (m.method === 'Log.entryAdded')
+        this.console.push(`${m.params.entry.level}: ${m.params.entry.text}`);
     });
   }
 
@@ -175,6 +194,17 @@ export class Page {
   async touch(x, y, ms = 50) {
     await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
     await new Promise((r) => setTimeout(r, ms));
+    await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  }
+
+  // A finger put on (x, y) and drawn (dx, dy) away in ten steps, then lifted.
+  async swipe(x, y, dx, dy) {
+    await this.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+    for (let i = 1; i <= 10; ++i) {
+      const at = {x: x + dx * i / 10, y: y + dy * i / 10};
+      await this.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [at]});
+      await new Promise((r) => setTimeout(r, 16));
+    }
     await this.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   }
 

@@ -1,12 +1,14 @@
 // The page in headless Chromium, as a person uses it: the greeting with its box, Return, the
-// screens by key, click and tap, ESC, a long press and the controls, full screen, a phone, the
-// page's offer to start again, what it says when the program cannot load, offline, for those
+// screens by key, click and tap, ESC, a long press and the controls, full screen, a phone and a
+// tablet, the page's offer to start again (and nothing else left after the end), what it says
+// when the program cannot load, the first visit's downloads, offline, a new build, for those
 // who ask for less motion and for a screen reader; and every screen's picture against the
 // native velloran-frames. Reads the canvas's own pixels.
 //   node page_e2e.mjs CHROMIUM PAGE_DIR ARTEFACTS CASE [NATIVE_FRAMES]
 // A failing case leaves a screenshot of the page in ARTEFACTS.
 import {execFileSync, spawnSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync,
+        writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -117,6 +119,24 @@ async function showEnded(page) {
            ended.textContent.includes('The show has ended') &&
            document.activeElement === document.getElementById('again');
   })()`);
+}
+
+// After the end only the ended panel is there: Tab reaches nothing else, and a screen reader
+// finds none of the show's canvas and controls.
+async function onlyTheEndLeft(page) {
+  const reached = new Set();
+  for (let i = 0; i < 6; ++i) {
+    await page.press('Tab');
+    reached.add(await page.evaluate('document.activeElement.id || document.activeElement.tagName'));
+  }
+  reached.delete('again');
+  reached.delete('BODY');
+  if (reached.size) fail(`after the end, Tab reaches ${[...reached].join(', ')}`);
+  const {nodes} = await page.send('Accessibility.getFullAXTree');
+  const names = nodes.filter((n) => !n.ignored).map((n) => n.name?.value).filter(Boolean);
+  const left = ['Velloran, an animated graphics show', 'Next screen', 'Full screen', 'End the show']
+      .filter((name) => names.includes(name));
+  if (left.length) fail(`after the end, a screen reader still finds ${left.join(', ')}`);
 }
 
 // The screen as large as the page allows, its 4:3 kept, its pixels scaled without smoothing.
@@ -258,6 +278,12 @@ async function passesPerSecond(page) {
   return (await passes(page) - before) * 1000 / (Date.now() - t0);
 }
 
+// The browser said nothing went wrong on the page (no touch it could not handle as asked, ...).
+function noErrorsSaid(page) {
+  const errors = page.console.filter((line) => line.startsWith('error: '));
+  if (errors.length) fail(`the browser said: ${errors.join(' | ')}`);
+}
+
 const touchScreen = async (page) => {
   await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
 };
@@ -278,6 +304,11 @@ const kBefore = {
     await page.send('Network.setBlockedURLs', {urls: ['*velloran.wasm']});
   },
   'less-motion': lessMotion,
+  tablet: async (page) => {
+    await page.send('Emulation.setDeviceMetricsOverride',
+                    {width: 2000, height: 1500, deviceScaleFactor: 1, mobile: false});
+    await touchScreen(page);
+  },
 };
 
 // From screen 6, one tap or one click brings up screen 7 and no further: a second press would
@@ -320,6 +351,7 @@ cases.controls = async (page, loaded) => {
   const end = await middleOf(page, 'end');
   await page.click(end.x, end.y);
   if (!await waitFor(5, () => showEnded(page))) fail('End did not end the show');
+  await onlyTheEndLeft(page);
 };
 
 const fullScreenElement = (page) =>
@@ -336,6 +368,17 @@ cases['full-screen'] = async (page, loaded) => {
   }
   await page.press(' ');
   if (!await says(page, 'Screen 2 of 8')) fail('a key after full screen was not the show\'s');
+  // The end leaves full screen.
+  await page.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 310, y: 310});
+  const full = await middleOf(page, 'full');
+  await page.click(full.x, full.y);
+  if (!await waitFor(5, async () => await fullScreenElement(page) === 'stage'))
+    fail('the full-screen button did not take the page to full screen again');
+  const end = await middleOf(page, 'end');
+  await page.click(end.x, end.y);
+  if (!await waitFor(5, () => showEnded(page))) fail('End did not end the show in full screen');
+  if (!await waitFor(5, async () => await fullScreenElement(page) === null))
+    fail(`after the end the page stays full screen (${await fullScreenElement(page)})`);
 };
 
 cases.blocked = async (page) => {
@@ -425,6 +468,14 @@ cases.phone = async (page) => {
   if (!await waitFor(5, () => screen0Drawing(page))) fail('a tap on OK did not start the show');
   if (await shown(page, 'box')) fail('the box stayed after OK');
   const at = await onCanvas(page, 400, 300);
+  // The hint comes back with the controls on every touch; a finger drawn across the picture is
+  // neither a tap nor anything the browser complains of.
+  if (!await waitFor(8, async () => !await shown(page, 'hint'))) fail('the touch hint did not fade');
+  await page.swipe(at.x, at.y, 60, 0);
+  if (!await shown(page, 'hint') || !await shown(page, 'controls'))
+    fail('a touch did not bring back the hint with the controls');
+  const hint = await page.evaluate(`document.getElementById('hint').textContent`);
+  if (!hint.startsWith('Tap:')) fail(`on a phone the hint says '${hint}'`);
   for (let screen = 1; screen <= 8; ++screen) {
     await page.touch(at.x, at.y);
     const want = `Screen ${screen % 8 + 1} of 8`;
@@ -434,6 +485,84 @@ cases.phone = async (page) => {
   if (!await waitFor(5, () => screen0Drawing(page))) fail('the eighth tap did not bring back screen 0');
   await page.touch(at.x, at.y, 1000);
   if (!await waitFor(5, () => showEnded(page))) fail('a long press did not end the show');
+  noErrorsSaid(page);
+};
+
+// A touch screen: the drawn box is left as it is where its OK is large enough for a finger
+// (44x44 CSS pixels), and shown again by the page where it is not (1024x768: 96x29).
+cases.tablet = async (page) => {
+  if (!await waitFor(10, () => greetingShown(page))) fail('no blue greeting with its box');
+  await sleep(300);
+  if (await shown(page, 'box')) fail('on a 2000x1500 touch screen the page covers the drawn box');
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  {width: 1024, height: 768, deviceScaleFactor: 1, mobile: false});
+  if (!await waitFor(5, () => shown(page, 'box')))
+    fail('on a 1024x768 touch screen only the drawn box is there, its OK too small for a finger');
+  const ok = await middleOf(page, 'box-ok');
+  if (ok.width < 44 || ok.height < 44) fail(`the page's box has an OK of ${ok.width}x${ok.height}`);
+  await page.touch(ok.x, ok.y);
+  if (!await waitFor(5, () => screen0Drawing(page))) fail('a tap on OK did not start the show');
+  noErrorsSaid(page);
+};
+
+// The page's files as the server has them (the folder for index.html), compressed copies aside.
+function pageFiles(dir, under = '') {
+  return readdirSync(join(dir, under)).flatMap((name) => {
+    const path = under ? `${under}/${name}` : name;
+    if (statSync(join(dir, path)).isDirectory()) return pageFiles(dir, path);
+    if (/\.(gz|br)$/.test(name)) return [];
+    return [path === 'index.html' ? '/' : '/' + path];
+  });
+}
+
+const workerKeepsThePage = (page) => waitFor(15, () => page.evaluate(`(async () => {
+  const worker = await navigator.serviceWorker.getRegistration();
+  return !!worker && !!worker.active && (await caches.keys()).length === 1;
+})()`).catch(() => false));
+
+// The first visit downloads each of the page's files once: the service worker keeps what the
+// page fetched and fetches only what it did not.
+cases['first-visit'] = async (page, loaded, {server}) => {
+  await greet(page, loaded);
+  if (!await workerKeepsThePage(page)) fail('after the first visit no service worker keeps the page');
+  await sleep(300);  // the server's last lines
+  const files = pageFiles(pageDir);
+  const sent = server.answers.filter((a) => a.status === 200).map((a) => a.path);
+  const wrong = [...new Set([...files, ...sent])].sort()
+      .map((path) => [path, sent.filter((p) => p === path).length])
+      .filter(([path, times]) => times !== 1 || !files.includes(path));
+  if (wrong.length)
+    fail('the first visit downloaded ' + wrong.map(([path, n]) => `${path} ${n} times`).join(', '));
+  console.log(`the first visit: ${files.length} files, each downloaded once`);
+};
+
+// A new build on the server is what the next load shows, however soon it comes: the page asks
+// the server first, and the offline copy answers only without it.
+cases.update = async (page, loaded, {browser}) => {
+  const copy = mkdtempSync(join(tmpdir(), 'velloran-page-'));
+  let server = null;
+  try {
+    cpSync(pageDir, copy, {recursive: true});
+    server = await serve(copy);
+    const visit = await browser.open(server.url);
+    await greet(visit, Date.now());
+    if (!await workerKeepsThePage(visit)) fail('after one visit no service worker keeps the page');
+    // The next build's index.html, without the compressed copies of the last one.
+    for (const old of ['index.html.gz', 'index.html.br']) rmSync(join(copy, old), {force: true});
+    const html = readFileSync(join(copy, 'index.html'), 'utf8');
+    writeFileSync(join(copy, 'index.html'),
+                  html.replace('<head>', '<head>\n<meta name="build" content="next">'));
+    await visit.send('Page.reload');
+    const next = () => visit.evaluate(`!!document.querySelector('meta[name="build"]')`)
+        .catch(() => false);
+    if (!await waitFor(5, next)) fail('the load right after a new build showed the last one');
+    await greet(visit, Date.now());
+  } finally {
+    server?.close();
+    rmSync(copy, {recursive: true, force: true});
+  }
+  void page;
+  void loaded;
 };
 
 const run = cases[caseName];

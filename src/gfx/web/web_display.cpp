@@ -38,6 +38,7 @@ void velloran_page_icon(const void* rgba, int size);
 void velloran_page_ended(int status);
 void velloran_page_say(const char* text);
 void velloran_page_box(int open, const char* caption, const char* text);
+void velloran_page_box_button(int width, int height);
 void velloran_page_keys_taken(int count);
 void velloran_page_held(int passes);
 }
@@ -336,6 +337,8 @@ void WebDisplay::showBox(const ModalBox* box)
 {
     // A box, opened, redrawn or gone, changes rows that no drawing call marked.
     overlay_.show(box);
+    // The page judges from its OK whether the box drawn here is large enough to hit.
+    if (box) velloran_page_box_button(box->okButton().width(), box->okButton().height());
     changes_.markAll();
     copyToCanvas();
 }

@@ -101,8 +101,11 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener('pointercancel', forget);
     // Nor a click after a touch: the show may have ended under the finger, and the page's
-    // buttons are there now.
-    canvas.addEventListener('touchend', (e) => e.preventDefault(), {passive: false});
+    // buttons are there now. Only the touch's start can say so for certain: its end cannot be
+    // cancelled once the finger has moved.
+    canvas.addEventListener('touchstart', (e) => {
+      if (e.cancelable) e.preventDefault();
+    }, {passive: false});
     // No menu, no picture to save, on a long press.
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   },
@@ -245,6 +248,11 @@ mergeInto(LibraryManager.library, {
     velloranPage.boxOpen = open !== 0;
     if (open && Module.firstBoxMs === undefined) Module.firstBoxMs = performance.now();
     if (Module.onBox) Module.onBox(open !== 0, UTF8ToString(caption), UTF8ToString(text));
+  },
+
+  // The open box's OK button is width x height screen pixels.
+  velloran_page_box_button: function (width, height) {
+    if (Module.onBoxButton) Module.onBoxButton(width, height);
   },
 
   // The program has read `count` key presses that move the show on.
