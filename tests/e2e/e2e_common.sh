@@ -8,6 +8,7 @@ artefacts=$3
 mkdir -p "$artefacts"
 work=$(mktemp -d)
 xvfb_pid=
+xvfb_display=
 app_pid=
 trap cleanup EXIT
 
@@ -79,7 +80,8 @@ start_xvfb_with() {  # start_xvfb_with XVFB_ARGUMENTS...: screens, extensions, -
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 10 test -s "$work/display" || fail "Xvfb did not start ($(cat "$work/xvfb.log"))"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    xvfb_display=$(head -n1 "$work/display")
+    export DISPLAY=":$xvfb_display"
     wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
@@ -89,6 +91,22 @@ stop_xvfb() {
         wait "$xvfb_pid" 2>/dev/null
         xvfb_pid=
     fi
+}
+
+# Kills the server with SIGKILL, as a crash would, and removes the socket and lock file that it
+# leaves behind (on any other signal it removes them itself): the socket if nothing answers on it
+# (a server started since may have taken the number), the lock file if it names that server.
+kill_xvfb() {
+    local pid=$xvfb_pid socket=/tmp/.X11-unix/X$xvfb_display lock=/tmp/.X$xvfb_display-lock
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    xvfb_pid=
+    if [[ -S $socket ]] &&
+        ! perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Peer => $ARGV[0]) or exit 1' "$socket"; then
+        rm -f "$socket"
+    fi
+    [[ $(tr -d ' \n' <"$lock" 2>/dev/null) == "$pid" ]] && rm -f "$lock"
+    return 0
 }
 
 # Ids of the mapped windows whose name is exactly NAME, with their geometry:

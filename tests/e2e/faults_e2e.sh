@@ -135,9 +135,7 @@ no_display() {  # no_display WHAT ENV...: the program without a server to talk t
 server_killed() {  # server_killed WHAT: kills Xvfb, checks how the program ends
     local start display=$DISPLAY
     start=$(now_ms)
-    kill -KILL "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
+    kill_xvfb
     await_exit 2 "$start" "$1"
     ((status >= 1 && status <= 125)) || fail "$1: exit status $status (a signal or no failure)"
     [[ -z $(find "$work" -maxdepth 1 -name 'core*') ]] || fail "$1: a core file was left"

@@ -605,9 +605,7 @@ server-gone)
     start_app --window-id "$window_id" --screen 7 --cycle 0
     wait_for 10 mosaic_in 320 240 || fail "the mosaic does not fill the 320x240 window"
     start=$(now_ms)
-    kill -KILL "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
+    kill_xvfb
     await_exit 3 "$start" "server killed"
     ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after the server went"
     expect_quiet "server killed"

@@ -142,7 +142,6 @@ sigterm)
     kill -TERM "$app_pid"
     wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program within 2 s"
     expect_status 143
-    no_window() { [[ -z $(windows_named Velloran) ]]; }
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
 
     start_app
