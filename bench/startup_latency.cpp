@@ -1,7 +1,8 @@
 // How soon the show greets and how soon it is gone: the program started (fork and exec) on the
 // X server of DISPLAY, which must be as large as the show's screen and have no window manager
-// for the bare figure; the server's framebuffer read back through shared memory until the
-// greeting's blue screen shows, then until its box does; Escape (the greeting's OK), and once
+// for the bare figure; the server asked until the show's window is mapped over the screen, and
+// its framebuffer read back through shared memory until the greeting's blue screen shows, then
+// until its box does; Escape (the greeting's OK), and once
 // the box has gone a second Escape, timed until the process has ended. Run by
 // startup_latency.sh, which starts Xvfb:
 //   velloran_startup_latency ROUNDS VELLORAN [ARGS...]
@@ -75,9 +76,10 @@ pid_t start(char** argv)
 }
 
 struct Round {
-    double blue = 0;   // exec to the greeting's blue screen
-    double box = 0;    // exec to the greeting's box
-    double ended = 0;  // the last Escape to the process's end
+    double window = 0;  // exec to the show's window on the screen
+    double blue = 0;    // exec to the greeting's blue screen
+    double box = 0;     // exec to the greeting's box
+    double ended = 0;   // the last Escape to the process's end
 };
 
 Round once(Display* d, Framebuffer& fb, char** argv)
@@ -85,6 +87,9 @@ Round once(Display* d, Framebuffer& fb, char** argv)
     Round r;
     const auto t0 = Clock::now();
     const pid_t pid = start(argv);
+    while (!xbench::findMain(d, fb.width(), fb.height()))
+        if (msSince(t0) > 5000) fail("no window of the show within 5 s");
+    r.window = msSince(t0);
     r.blue = awaitScreen(fb, t0, greetingBlue, "blue greeting screen");
     r.box = awaitScreen(fb, t0, boxShown, "greeting box");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -119,17 +124,19 @@ int main(int argc, char** argv)
     if (!d) fail("cannot open the display");
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(d, &event, &error, &major, &minor)) fail("the server has no XTEST");
-    std::vector<double> blue, box, ended;
+    std::vector<double> window, blue, box, ended;
     {
         Framebuffer fb(d, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
         for (int i = 0; i < rounds; ++i) {
             const Round r = once(d, fb, argv + 2);
+            window.push_back(r.window);
             blue.push_back(r.blue);
             box.push_back(r.box);
             ended.push_back(r.ended);
         }
     }
     XCloseDisplay(d);
+    report("exec to the show's window", window);
     report("exec to the blue greeting screen", blue);
     report("exec to the greeting box", box);
     report("Escape to the process's end", ended);
