@@ -12,6 +12,7 @@
 #include "gfx/sdl/keys.h"
 #include "gfx/sdl/window_place.h"
 #include "gfx/sdl/x_window.h"
+#include "gfx/sdl/x_wm_state.h"
 
 namespace gfx::sdl {
 namespace {
@@ -88,8 +89,9 @@ bool Placement::chooseHead(const Connection& connection, const std::optional<XSc
                                     : " monitors (0 to " + std::to_string(heads.size() - 1) + ")");
         return false;
     }
+    onX_ = connection.onX();
     head_ = heads[index];
-    xScreen_ = connection.onX() ? x->number : 0;
+    xScreen_ = onX_ ? x->number : 0;
     const SdlOutput* output = outputShowing(outputs, head_);
     const bool isHead = output && output->bounds == head_;
     const Rect work = isHead ? output->usable.intersect(head_) : Rect{};
@@ -107,9 +109,10 @@ std::uint32_t Placement::windowFlags() const
 {
     if (kind_ == Kind::Window) return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Full screen to the window manager too, so that its panels and taskbars go under the
-    // show; where it does not take that, the window still covers the head.
+    // show; where it does not take that, the window still covers the head. On X the state is
+    // asked for without SDL (show()), which would wait for the window manager's answer.
     return SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI |
-           (fullScreenAsked() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+           (fullScreenAsked() && !onX_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 // --window: the program's screen times the desktop's scale, within the head's work area.
@@ -142,11 +145,20 @@ bool Placement::switches(const InputEvent& input) const
     return !foreign_ && kind_ != Kind::Desktop && switchesFullScreen(input);
 }
 
+void Placement::askFullScreen(bool fullScreen)
+{
+    if (!onX_) {
+        SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    xAskFullScreen(window_, fullScreen);
+}
+
 void Placement::switchPlacement()
 {
     kind_ = kind_ == Kind::Window ? Kind::Fit : Kind::Window;
     if (kind_ == Kind::Window) {
-        SDL_SetWindowFullscreen(window_, 0);
+        askFullScreen(false);
         SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowResizable(window_, SDL_TRUE);
@@ -162,7 +174,7 @@ void Placement::switchPlacement()
     // the full-screen state.
     SDL_SetWindowPosition(window_, head_.left, head_.top);
     SDL_SetWindowSize(window_, head_.width(), head_.height());
-    if (fullScreenAsked()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullScreenAsked()) askFullScreen(true);
 }
 
 void Placement::show(const WindowInfo& info)
@@ -182,6 +194,8 @@ void Placement::show(const WindowInfo& info)
     // An ordinary window stays one, whatever the program asks.
     if (kind_ != Kind::Window)
         SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
+    // After SDL's last word on the unmapped window's state, which would drop it.
+    if (onX_) xSetMappedFullScreen(window_, fullScreenAsked());
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }

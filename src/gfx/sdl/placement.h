@@ -60,11 +60,15 @@ public:
 
 private:
     [[nodiscard]] bool fullScreenAsked() const { return fullScreenState_ && kind_ != Kind::Window; }
+    // Asks the window manager for the full-screen state (on X without SDL, which would wait
+    // for the answer), or out of it.
+    void askFullScreen(bool fullScreen);
     [[nodiscard]] std::uint32_t windowFlags() const;
     [[nodiscard]] Rect ordinaryWindow() const;
 
     Kind kind_ = Kind::Desktop;
     bool foreign_ = false;
+    bool onX_ = false;
     int xScreen_ = 0;  // the X screen of the window
     Rect head_;        // the head of the desktop the show is on
     Rect workArea_;    // the part of it that panels leave free
