@@ -13,6 +13,8 @@
 #                  key ends it, and no process of it is left
 #   daemon         xscreensaver, run as an unprivileged user, activated: screen 0, a new screen
 #                  two seconds later, and the hack gone within 3 s of the deactivation
+#   gfx-killed     the daemon's graphics process (xscreensaver-gfx) killed under the hack, three
+#                  times: the hack ends with status 0 and says nothing on the daemon's log
 #   systemd-helper the daemon with its systemd helper, on a private session bus (logind on a
 #                  private system bus is a stand-in): the hack asks nothing of the screen saver
 #                  there (no Inhibit, no SimulateUserActivity) and the daemon stays active 60 s
@@ -322,6 +324,33 @@ daemon)
     hack_gone() { [[ -z $(hack_pids) ]]; }
     wait_for 3 hack_gone || fail "velloran still runs 3 s after the deactivation"
     figure "velloran gone $(($(now_ms) - start)) ms after the deactivation"
+    ;;
+gfx-killed)
+    # The daemon starts its graphics process again when it dies, and a new hack in the new
+    # window; the hack of the window that went must end as quietly as after any window's end.
+    need_tools xscreensaver xscreensaver-command
+    start_xvfb 800x600
+    prepare_daemon --root --cycle 0
+    start_daemon
+    # The hacks' exits, as the daemon logs them with -verbose, and anything they said.
+    for ((run = 1; run <= 3; run++)); do
+        saver_active || saver_command -activate >"$work/stdout" 2>&1 || fail "run $run: the daemon did not take -activate"
+        wait_for 10 screen0_drawing || fail "run $run: screen 0 is not drawing"
+        hacks=$(hack_pids)
+        # The graphics process that started them (another case's daemon may run beside).
+        gfx=$(for p in $hacks; do ps -o ppid= -p "$p"; done | sort -u | tr -d ' ')
+        [[ -n $hacks && -n $gfx ]] || fail "run $run: no hack ($hacks) or no graphics process ($gfx)"
+        lines=$(wc -l <"$work/stderr")
+        # shellcheck disable=SC2086  # one id a word
+        kill -KILL $gfx
+        start=$(now_ms)
+        gone() { local p; for p in $hacks; do [[ -d /proc/$p && $(ps -o stat= -p "$p") != Z* ]] && return 1; done; return 0; }
+        wait_for 5 gone || fail "run $run: the hack still runs 5 s after its graphics process went"
+        figure "run $run: the hack gone $(($(now_ms) - start)) ms after xscreensaver-gfx was killed"
+        sleep 0.5
+        said=$(tail -n +"$((lines + 1))" "$work/stderr" | grep '^velloran' || true)
+        [[ -z $said ]] || fail "run $run: on the daemon's log: $said"
+    done
     ;;
 systemd-helper)
     need_tools xscreensaver xscreensaver-command dbus-daemon dbus-monitor dbus-send

@@ -2,9 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include <unistd.h>
 
@@ -20,11 +22,36 @@ bool g_foreign = false;
 XErrorHandler g_xlibErrors = nullptr;
 XIOErrorHandler g_xlibConnection = nullptr;
 
-bool saysWindowGone(const XErrorEvent& error)
+// Whether `window` is still on the server, asked on a connection of its own through xcb: the
+// handler may not use the connection whose error it handles, and an error of Xlib's on a second
+// one would come back to this handler.
+bool stillThere(::Display* display, unsigned long window)
+{
+    xcb_connection_t* connection = xcb_connect(DisplayString(display), nullptr);
+    bool there = true;  // where it cannot be asked, the error is said as it is
+    if (!xcb_connection_has_error(connection)) {
+        xcb_generic_error_t* error = nullptr;
+        std::free(xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window)), &error));
+        there = error == nullptr;
+        std::free(error);
+    }
+    xcb_disconnect(connection);
+    return there;
+}
+
+// A window or drawable not there, once the expected window has gone: the error of a request
+// about it, or about a window above it (its parent, gone with it; an id read from a reply that
+// failed), whatever the request (X_GetGeometry, X_PutImage, X_TranslateCoords, SDL's or ours).
+// From then on a graphics context or pixmap that was to be made for it is not there either.
+bool saysWindowGone(::Display* display, const XErrorEvent& error)
 {
     const unsigned long expected = g_expected.load();
-    return expected != 0 && error.resourceid == expected &&
-           (error.error_code == BadWindow || error.error_code == BadDrawable);
+    if (expected == 0) return false;
+    const bool notThere = error.error_code == BadWindow || error.error_code == BadDrawable;
+    if (g_gone.load())
+        return notThere || error.error_code == BadGC || error.error_code == BadPixmap;
+    return notThere && (error.resourceid == expected || !stillThere(display, expected));
 }
 
 bool wakeUpOfGoneWindow(const XErrorEvent& error)
@@ -48,7 +75,7 @@ void describeRequest(::Display* display, const XErrorEvent& error, char* out, in
 // every error that is not how a window ends.
 int onError(::Display* display, XErrorEvent* error)
 {
-    if (saysWindowGone(*error)) {
+    if (saysWindowGone(display, *error)) {
         g_gone = true;
         return 0;
     }

@@ -1,6 +1,7 @@
 // The X error handlers of the process (Xlib keeps one of each kind) while the SDL display lives,
 // one owner for all it meets:
-//  - an error about the foreign window that says it is not there (BadWindow, BadDrawable): its
+//  - an error that says a window or drawable is not there (BadWindow, BadDrawable) about the
+//    foreign window, or about another (a window above it) once the foreign window is gone: its
 //    owner destroyed it, which is how such a window ends; windowGone() says so from then on;
 //  - BadWindow answering an event sent to a window that has just gone (SDL wakes a wait of its
 //    own so): harmless;
