@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::vector<std::string> args = fuzz::arguments(data, size);
-    const AFX_CMDLINE_INFO& program = gfx::programCommandLine();
+    const VLR_CMDLINE_INFO& program = gfx::programCommandLine();
     std::string why;
     const std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, program, why);
     if (!line) {

@@ -7,16 +7,17 @@
 
 namespace {
 
-const AFX_CMDLINE_OPTION s_options[] = {
+const VLR_CMDLINE_OPTION s_options[] = {
     {"paced", nullptr, 0, 0,
      "give the screens that have no pace of their own one that a\n"
-     "person can follow, so that the processor mostly sleeps"},
+     "person can follow, so that the processor mostly sleeps",
+     TRUE},  // a screen saver's hack runs paced
     {"speed", "X", 0.1, 100, "the pace times X, from {range} (implies --paced)"},
 };
 
 }  // namespace
 
-const AFX_CMDLINE_INFO g_cmdLineInfo = {
+const VLR_CMDLINE_INFO g_cmdLineInfo = {
     "Eight animated screens of pixel trails, balls, bubbles, leaves and colour,\n"
     "made for an 800x600 screen.",
     s_options,

@@ -20,4 +20,4 @@ private:
 };
 
 // The show's options, screens and keys, as --help tells them.
-extern const AFX_CMDLINE_INFO g_cmdLineInfo;
+extern const VLR_CMDLINE_INFO g_cmdLineInfo;

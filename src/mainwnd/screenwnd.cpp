@@ -135,7 +135,7 @@ void CScreenWnd::OnTimer(UINT /*nIDEvent*/)
         // Nothing could be shown: the run fails (CScreenApp::ExitInstance), and the terminal
         // hears why.
         static_cast<CScreenApp*>(AfxGetApp())->m_bWrongResolution = TRUE;
-        AfxReportScreenNeeded(kcxNeeded, kcyNeeded);
+        VlrReportScreenNeeded(kcxNeeded, kcyNeeded);
         DestroyWindow();  // this object is gone after it
         return;
     }

@@ -191,9 +191,9 @@ const std::array<gfx::OptionRow, kRows.size()>& rows()
 {
     static const std::array<gfx::OptionRow, kRows.size()> table = [] {
         std::array<gfx::OptionRow, kRows.size()> t = kRows;
-        const AFX_CMDLINE_INFO& program = gfx::programCommandLine();
+        const VLR_CMDLINE_INFO& program = gfx::programCommandLine();
         t[Screen].hi = program.nLastScreen;
-        if (const AFX_CMDLINE_OPTION* speed = gfx::findProgramOption(program, "speed")) {
+        if (const VLR_CMDLINE_OPTION* speed = gfx::findProgramOption(program, "speed")) {
             t[Speed].lo = speed->dMin;
             t[Speed].hi = speed->dMax;
         }

@@ -28,10 +28,6 @@ enum Id {
     FirstProgramOption
 };
 
-// The program's option that --root and --window-id imply: a hack runs at a pace a person can
-// follow.
-constexpr std::string_view kPaced = "paced";
-
 // Where the keys' texts begin in --help.
 constexpr std::size_t kKeyColumn = 22;
 
@@ -90,10 +86,11 @@ constexpr std::array kPlaceRows = {
 constexpr std::array kHackRows = {
     OptionRow{.id = Root,
               .name = "root",
+              // {unattended}: the program's switches that it implies.
               .help = "as a screen saver's hack: into the window that the\n"
                       "daemon names in XSCREENSAVER_WINDOW, else the root\n"
-                      "window; the show scaled to it, no greeting, paced (as\n"
-                      "with --paced), the screens in turn"},
+                      "window; the show scaled to it, no greeting, the\n"
+                      "screens in turn{unattended}"},
     OptionRow{.id = WindowId,
               .name = "window-id",
               .value = OptionValue::Text,
@@ -143,7 +140,7 @@ constexpr std::array kHackRows = {
 };
 
 // The whole table for `program`: the platform's rows and the program's.
-std::vector<OptionRow> rowsFor(const AFX_CMDLINE_INFO& program)
+std::vector<OptionRow> rowsFor(const VLR_CMDLINE_INFO& program)
 {
     std::vector<OptionRow> rows(kPlaceRows.begin(), kPlaceRows.end());
     const std::vector<OptionRow> own = programOptionRows(program, FirstProgramOption);
@@ -218,7 +215,7 @@ bool noMonitorForHack(const std::vector<GivenOption>& given, std::string& why)
 }  // namespace
 
 std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
-                                            const AFX_CMDLINE_INFO& program, std::string& why)
+                                            const VLR_CMDLINE_INFO& program, std::string& why)
 {
     const std::vector<OptionRow> rows = rowsFor(program);
     const std::optional<std::vector<GivenOption>> given = readOptions(rows, args, why);
@@ -243,13 +240,26 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
               " goes with --root or --window-id";
         return std::nullopt;
     }
-    if (o.unattended() && findProgramOption(program, kPaced))
-        line.programArguments.push_back("--" + std::string(kPaced));
+    if (o.unattended())
+        for (const std::string_view name : unattendedSwitches(program))
+            line.programArguments.push_back("--" + std::string(name));
     return line;
 }
 
-std::string usageText(const AFX_CMDLINE_INFO& program)
+std::string usageText(const VLR_CMDLINE_INFO& program)
 {
+    std::vector<OptionRow> rows = rowsFor(program);
+    std::string implied;
+    for (const std::string_view name : unattendedSwitches(program))
+        implied += (implied.empty() ? "; as with --" : " --") + std::string(name);
+    constexpr std::string_view kImplied = "{unattended}";
+    std::string rootHelp;
+    for (OptionRow& row : rows) {
+        if (row.id != Root) continue;
+        rootHelp = row.help;
+        rootHelp.replace(rootHelp.find(kImplied), kImplied.size(), implied);
+        row.help = rootHelp;
+    }
     const std::string about = program.pszAbout ? program.pszAbout : "";
     return "Usage: velloran [OPTION]...\n" + about + (about.empty() ? "" : "\n") +
            "\n"
@@ -258,7 +268,7 @@ std::string usageText(const AFX_CMDLINE_INFO& program)
            "800x600 it says so and ends. The options fit it to the desktops of today.\n"
            "\n"
            "Options (one dash or two, and any unambiguous beginning of a name, will do):\n" +
-           optionsHelp(rowsFor(program)) +
+           optionsHelp(rows) +
            "\n"
            "Keys:\n" +
            keysHelp(program, kKeyColumn) +

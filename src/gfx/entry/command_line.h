@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-struct AFX_CMDLINE_INFO;
+struct VLR_CMDLINE_INFO;
 
 namespace gfx {
 
@@ -55,10 +55,10 @@ struct CommandLine {
 // option) when the line is malformed. --help and --version end the reading where they stand.
 // Of an option given twice the last counts.
 std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
-                                            const AFX_CMDLINE_INFO& program, std::string& why);
+                                            const VLR_CMDLINE_INFO& program, std::string& why);
 
 // What --help prints.
-std::string usageText(const AFX_CMDLINE_INFO& program);
+std::string usageText(const VLR_CMDLINE_INFO& program);
 // What --version prints.
 std::string versionText();
 

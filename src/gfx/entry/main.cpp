@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     gfx::prepareProcess("velloran");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     // The program's options are described on its application object, there before main.
-    const AFX_CMDLINE_INFO& program = gfx::programCommandLine();
+    const VLR_CMDLINE_INFO& program = gfx::programCommandLine();
     std::string why;
     std::optional<gfx::CommandLine> line = gfx::parseCommandLine(args, program, why);
     if (!line) {

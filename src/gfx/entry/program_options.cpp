@@ -6,18 +6,18 @@
 
 namespace gfx {
 
-const AFX_CMDLINE_INFO& programCommandLine()
+const VLR_CMDLINE_INFO& programCommandLine()
 {
-    static const AFX_CMDLINE_INFO none{"", nullptr, 0, 0, ""};
+    static const VLR_CMDLINE_INFO none{"", nullptr, 0, 0, ""};
     const CWinApp* app = AfxGetApp();
     return app && app->m_pCmdLineInfo ? *app->m_pCmdLineInfo : none;
 }
 
-std::vector<OptionRow> programOptionRows(const AFX_CMDLINE_INFO& program, int firstId)
+std::vector<OptionRow> programOptionRows(const VLR_CMDLINE_INFO& program, int firstId)
 {
     std::vector<OptionRow> rows;
     for (int i = 0; i < program.nOptions; ++i) {
-        const AFX_CMDLINE_OPTION& option = program.pOptions[i];
+        const VLR_CMDLINE_OPTION& option = program.pOptions[i];
         OptionRow row{.id = firstId + i,
                       .name = option.pszName,
                       .help = option.pszHelp ? option.pszHelp : ""};
@@ -33,14 +33,24 @@ std::vector<OptionRow> programOptionRows(const AFX_CMDLINE_INFO& program, int fi
     return rows;
 }
 
-const AFX_CMDLINE_OPTION* findProgramOption(const AFX_CMDLINE_INFO& program, std::string_view name)
+const VLR_CMDLINE_OPTION* findProgramOption(const VLR_CMDLINE_INFO& program, std::string_view name)
 {
     for (int i = 0; i < program.nOptions; ++i)
         if (name == program.pOptions[i].pszName) return &program.pOptions[i];
     return nullptr;
 }
 
-std::string keysHelp(const AFX_CMDLINE_INFO& program, std::size_t column)
+std::vector<std::string_view> unattendedSwitches(const VLR_CMDLINE_INFO& program)
+{
+    std::vector<std::string_view> names;
+    for (int i = 0; i < program.nOptions; ++i) {
+        const VLR_CMDLINE_OPTION& option = program.pOptions[i];
+        if (option.bUnattended && !option.pszValue) names.emplace_back(option.pszName);
+    }
+    return names;
+}
+
+std::string keysHelp(const VLR_CMDLINE_INFO& program, std::size_t column)
 {
     std::string text;
     std::string_view rest = program.pszKeys ? program.pszKeys : "";

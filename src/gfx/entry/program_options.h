@@ -13,16 +13,19 @@ namespace gfx {
 
 // The application object's description; an empty one (no options, screen 0 only) when there
 // is no application object or it describes nothing.
-const AFX_CMDLINE_INFO& programCommandLine();
+const VLR_CMDLINE_INFO& programCommandLine();
 
 // The program's options as rows, their ids from firstId on, in the program's order.
-std::vector<OptionRow> programOptionRows(const AFX_CMDLINE_INFO& program, int firstId);
+std::vector<OptionRow> programOptionRows(const VLR_CMDLINE_INFO& program, int firstId);
 
 // The program's option called `name`; null when it has none.
-const AFX_CMDLINE_OPTION* findProgramOption(const AFX_CMDLINE_INFO& program, std::string_view name);
+const VLR_CMDLINE_OPTION* findProgramOption(const VLR_CMDLINE_INFO& program, std::string_view name);
+
+// The program's switches that an unattended run (--root, --window-id) gives it, in its order.
+std::vector<std::string_view> unattendedSwitches(const VLR_CMDLINE_INFO& program);
 
 // --help's lines on the keys: the program's, each laid out as "  KEY<blanks>WHAT", the text at
 // `column`.
-std::string keysHelp(const AFX_CMDLINE_INFO& program, std::size_t column);
+std::string keysHelp(const VLR_CMDLINE_INFO& program, std::size_t column);
 
 }  // namespace gfx

@@ -96,7 +96,7 @@ HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
 
 CWinApp* AfxGetApp() { return g_app; }
 
-void AfxReportScreenNeeded(int cxNeeded, int cyNeeded)
+void VlrReportScreenNeeded(int cxNeeded, int cyNeeded)
 {
     g_screenNeeded = gfx::Size{cxNeeded, cyNeeded};
 }

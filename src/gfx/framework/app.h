@@ -44,9 +44,9 @@ public:
     LPCTSTR m_pszAppName = nullptr;
     HINSTANCE m_hInstance = nullptr;
     MSG m_msgCur{};
-    // The program's own options and screens, for the platform's command line
-    // (cmdline_options.h); none when null.
-    const AFX_CMDLINE_INFO* m_pCmdLineInfo = nullptr;
+    // This platform's extension: the program's own options and screens, for the platform's
+    // command line (cmdline_options.h); none when null.
+    const VLR_CMDLINE_INFO* m_pCmdLineInfo = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -57,12 +57,13 @@ CWinApp* AfxGetApp();
 // program's exit code (-1 when there is no application or no display).
 int AfxWinMain();
 
-// The program cannot run on the screen it was given: it needs cxNeeded by cyNeeded pixels. Its
-// own words are in its boxes; the platform tells the terminal, and says what would help.
-void AfxReportScreenNeeded(int cxNeeded, int cyNeeded);
+// This platform's extension of the framework (so Vlr, not Afx): the program cannot run on the
+// screen it was given, it needs cxNeeded by cyNeeded pixels. Its own words are in its boxes; the
+// platform tells the terminal, and says what would help.
+void VlrReportScreenNeeded(int cxNeeded, int cyNeeded);
 
 namespace gfx {
-// What the program last reported through AfxReportScreenNeeded since AfxWinMain began; none
+// What the program last reported through VlrReportScreenNeeded since AfxWinMain began; none
 // when it ran on its screen.
 std::optional<Size> screenNeeded();
 
