@@ -2,7 +2,7 @@
 // BEGIN_MESSAGE_MAP, searched from the class to its bases.
 #pragma once
 
-#include "gfx/framework/object.h"
+#include "gfx/framework/cobject.h"
 #include "gfx/framework/types.h"
 
 class CCmdTarget;

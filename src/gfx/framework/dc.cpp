@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gfx/framework/module.h"
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <type_traits>
 
+#include "gfx/framework/cobject.h"
 #include "gfx/framework/gdi.h"
-#include "gfx/framework/object.h"
 #include "gfx/framework/types.h"
 
 class CDC;
@@ -151,7 +151,6 @@ public:
     }
 
     operator HDC() const { return m_hDC; }
-    [[nodiscard]] HDC GetSafeHdc() const { return m_hDC; }
     BOOL Attach(HDC hDC)
     {
         if (!hDC) return FALSE;

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "gfx/display/display.h"
+#include "gfx/framework/client_area.h"
 #include "gfx/framework/gdi.h"
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 #include "gfx/pixels/resources.h"
 
 namespace gfx {
@@ -39,8 +40,7 @@ namespace detail {
         Gdi& g = gdi();
         const std::uint64_t epoch = targetEpoch();
         if (g.windowTargetOf == dc.window && g.windowTargetEpoch == epoch) return g.windowTarget;
-        const std::optional<ClientArea> area =
-            g.clientAreaOf ? g.clientAreaOf(dc.window) : std::nullopt;
+        const std::optional<ClientArea> area = clientAreaOf(dc.window);
         Display* display = currentDisplay();
         if (!area || !area->visible || !display) return t;
         t.surface = &display->screen();
@@ -64,11 +64,7 @@ namespace detail {
     return t;
 }
 
-bool windowExists(HWND hwnd)
-{
-    const Gdi& g = gdi();
-    return g.clientAreaOf && g.clientAreaOf(hwnd);
-}
+bool windowExists(HWND hwnd) { return clientAreaOf(hwnd).has_value(); }
 
 void releaseBitmapOf(ObjectTable& t, HDC hdc, HGDIOBJ bitmap)
 {

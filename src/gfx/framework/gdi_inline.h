@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "gfx/framework/colorref.h"
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 #include "gfx/framework/types.h"
 
 namespace gfx::detail {

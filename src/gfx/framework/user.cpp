@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "gfx/display/display.h"
+#include "gfx/framework/client_area.h"
 #include "gfx/framework/gdi.h"
 #include "gfx/framework/handle_table.h"
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 #include "gfx/framework/user.h"
 #include "gfx/pixels/resources.h"
 
@@ -59,14 +60,9 @@ struct Windowing {
     std::deque<IconRecord> icons;
 };
 
-std::optional<ClientArea> clientArea(HWND hwnd);
-
 Windowing& state()
 {
-    static Windowing w = [] {
-        gdi().clientAreaOf = &clientArea;  // before the first window exists
-        return Windowing{};
-    }();
+    static Windowing w;
     return w;
 }
 
@@ -185,14 +181,14 @@ void killTimersOf(HWND hwnd)
                  timers.end());
 }
 
-std::optional<ClientArea> clientArea(HWND hwnd)
+}  // namespace
+
+std::optional<ClientArea> clientAreaOf(HWND hwnd)
 {
     const WindowRecord* w = lookup(hwnd);
     if (!w) return std::nullopt;
     return ClientArea{w->clientRect, w->visible && !w->destroying};
 }
-
-}  // namespace
 
 void detachWindowObject(HWND hwnd)
 {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gfx/framework/cmdtarget.h"
+#include "gfx/framework/cobject.h"
 #include "gfx/framework/module.h"
-#include "gfx/framework/object.h"
 #include "gfx/framework/types.h"
 #include "gfx/framework/user.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/framework/framework.h"
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 
 namespace {
 

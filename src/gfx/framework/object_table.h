@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -285,20 +284,10 @@ private:
     HWND keptContextWindow_ = nullptr;
 };
 
-// What the drawing calls need to know of a window: where its client area lies on the screen and
-// whether it shows.
-struct ClientArea {
-    Rect screenRect;
-    bool visible = false;
-};
-
 // The process's table and rasterizer: what the platform's GDI keeps.
 struct Gdi {
     ObjectTable objects;
     Rasterizer raster;
-    // The window layer's answer for a window handle (nullopt: no such window); it sets this when
-    // it starts, before any window exists.
-    std::optional<ClientArea> (*clientAreaOf)(HWND) = nullptr;
     // Moves on whenever a context's target may have changed (a window shown, hidden or destroyed,
     // a bitmap selected), so contexts can keep theirs meanwhile; see targetEpoch().
     std::uint64_t targetChanges = 1;

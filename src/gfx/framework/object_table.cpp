@@ -1,4 +1,4 @@
-#include "gfx/framework/objects.h"
+#include "gfx/framework/object_table.h"
 
 namespace gfx {
 
