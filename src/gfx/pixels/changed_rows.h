@@ -15,13 +15,6 @@
 
 namespace gfx {
 
-// Half-open: rows top .. bottom - 1.
-struct RowBand {
-    int top = 0;
-    int bottom = 0;
-    friend bool operator==(const RowBand&, const RowBand&) = default;
-};
-
 class ChangedRows {
 public:
     // Bands handed out at most; beyond them the rest of the changed rows go in the last one.
@@ -68,53 +61,30 @@ public:
         any_ = false;
     }
 
-    // The changed rows as at most kMaxBands bands, top to bottom; `out` is reused.
-    void bands(std::vector<RowBand>& out) const
-    {
-        gather(out, [](int y, RowBand& row) {
-            row = {y, y + 1};
-            return true;
-        });
-    }
-    // The marked rows as rectangles, for those in which `columns(y)` finds changed columns
-    // [left, right) (an empty span: the row came out as it was): each band as wide as the
-    // columns of its rows.
+    // The marked rows as at most kMaxBands rectangles, top to bottom, for those rows in which
+    // `columns(y)` finds changed columns [left, right) (an empty span: the row came out as it
+    // was); `out` is reused. A row joins the band before it across a small gap, or once there
+    // are kMaxBands, and each band is as wide as the columns of its rows.
     template <class Columns>
     void rects(std::vector<Rect>& out, Columns&& columns) const
-    {
-        gather(out, [&](int y, Rect& row) {
-            const auto [left, right] = columns(y);
-            row = {left, y, right, y + 1};
-            return left < right;
-        });
-    }
-
-private:
-    // The bands of the marked rows that `take(y, row)` keeps (it fills `row` then), top to
-    // bottom; a row joins the band before it across a small gap, or once there are kMaxBands.
-    template <class Band, class Take>
-    void gather(std::vector<Band>& out, Take&& take) const
     {
         out.clear();
         if (!any_) return;
         const int h = height();
-        Band row{};
         for (int y = 0; (y = nextMarked(y)) < h; ++y) {
-            if (!take(y, row)) continue;
+            const auto [left, right] = columns(y);
+            if (left >= right) continue;
             if (!out.empty() &&
-                (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands))
-                widen(out.back(), row);
-            else
-                out.push_back(row);
+                (y - out.back().bottom <= kJoinGap || static_cast<int>(out.size()) == kMaxBands)) {
+                Rect& band = out.back();
+                band = {std::min(band.left, left), band.top, std::max(band.right, right), y + 1};
+            } else {
+                out.push_back({left, y, right, y + 1});
+            }
         }
     }
-    static void widen(RowBand& band, const RowBand& row) { band.bottom = row.bottom; }
-    static void widen(Rect& band, const Rect& row)
-    {
-        band = {std::min(band.left, row.left), band.top, std::max(band.right, row.right),
-                row.bottom};
-    }
 
+private:
     // The first marked row from y on; height() when there is none.
     [[nodiscard]] int nextMarked(int y) const;
 

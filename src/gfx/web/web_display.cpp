@@ -154,9 +154,9 @@ private:
 
     Surface screen_;
     ChangedRows changes_{kShowScreen.height};
-    Surface shown_;            // the picture as the canvas has it
-    std::vector<Pixel> rgba_;  // the canvas's rows in its byte order
-    std::vector<Rect> bands_;  // what the last copy sent
+    Surface shown_;             // the picture as the canvas has it
+    std::vector<Pixel> rgba_;   // the canvas's rows in its byte order
+    std::vector<Rect> blocks_;  // what the last copy sent
     PageRun run_;
     std::deque<InputEvent> queue_;
     WebClock clock_;
@@ -202,19 +202,20 @@ void WebDisplay::copyToCanvas()
     if (!first && !changes_.any()) return;
     const Surface& picture = overlay_.over(screen_);
     if (first) shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
-    takeChangedRects(picture, shown_, &changes_, first, bands_);
-    if (bands_.empty()) return;
+    takeChangedRects(picture, shown_, &changes_, first, blocks_);
+    if (blocks_.empty()) return;
     const auto width = static_cast<std::size_t>(picture.width());
-    for (const Rect& band : bands_) {
-        for (int y = band.top; y < band.bottom; ++y) {
+    for (const Rect& block : blocks_) {
+        for (int y = block.top; y < block.bottom; ++y) {
             const std::span<const Pixel> row = picture.row32(y).subspan(
-                static_cast<std::size_t>(band.left), static_cast<std::size_t>(band.width()));
-            Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width + band.left;
+                static_cast<std::size_t>(block.left), static_cast<std::size_t>(block.width()));
+            Pixel* out = rgba_.data() + static_cast<std::size_t>(y) * width + block.left;
             for (const Pixel p : row) *out++ = canvasPixel(p);
         }
     }
-    velloran_page_present(rgba_.data(), picture.width(), bands_.data(),
-                          static_cast<int>(bands_.size()), static_cast<double>(passesSinceAnswer_));
+    velloran_page_present(rgba_.data(), picture.width(), blocks_.data(),
+                          static_cast<int>(blocks_.size()),
+                          static_cast<double>(passesSinceAnswer_));
 }
 
 void WebDisplay::windowShown(const WindowInfo& info)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,14 +127,15 @@ TEST(FrameRateOver, MarksItsRowsWhenDrawnAnew)
     const Surface picture = grey({800, 600});
     FrameRate rate;
     gfx::ChangedRows changes(600);
-    std::vector<gfx::RowBand> bands;
+    // The marked rows, each as if all of it had changed.
+    std::vector<Rect> bands;
     const auto marked = [&] {
-        changes.bands(bands);
+        changes.rects(bands, [](int) { return std::pair{0, 1}; });
         changes.clear();
         return bands;
     };
     const Rect first = changed(picture, rate.over(picture, {800, 600}, &changes));
-    EXPECT_EQ(marked(), (std::vector<gfx::RowBand>{{first.top, 600}})) << "the figure's rows";
+    EXPECT_EQ(marked(), (std::vector<Rect>{{0, first.top, 1, 600}})) << "the figure's rows";
     rate.over(picture, {800, 600}, &changes);
     EXPECT_TRUE(marked().empty()) << "the same figure again";
     rate.tick(0);
@@ -143,7 +145,7 @@ TEST(FrameRateOver, MarksItsRowsWhenDrawnAnew)
     const Rect larger = changed(picture, rate.over(picture, {160, 120}, &changes));
     ASSERT_FALSE(marked().empty()) << "a larger figure";
     rate.over(picture, {800, 600}, &changes);
-    EXPECT_EQ(marked(), (std::vector<gfx::RowBand>{{larger.top, 600}}))
+    EXPECT_EQ(marked(), (std::vector<Rect>{{0, larger.top, 1, 600}}))
         << "the larger figure's rows, gone";
 }
 

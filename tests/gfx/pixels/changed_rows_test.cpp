@@ -4,6 +4,7 @@
 // rectangles as wide as those pixels.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "gfx/pixels/changed_rows.h"
@@ -12,8 +13,24 @@ namespace {
 
 using gfx::ChangedRows;
 using gfx::Rect;
-using gfx::RowBand;
 using gfx::Surface;
+
+// Half-open: rows top .. bottom - 1.
+struct RowBand {
+    int top = 0;
+    int bottom = 0;
+    friend bool operator==(const RowBand&, const RowBand&) = default;
+};
+
+// The marked rows as bands: the rectangles of a row that counts as changed all along.
+std::vector<RowBand> bandsOf(const ChangedRows& rows)
+{
+    std::vector<Rect> rects;
+    rows.rects(rects, [](int) { return std::pair{0, 1}; });
+    std::vector<RowBand> bands;
+    for (const Rect& r : rects) bands.push_back({r.top, r.bottom});
+    return bands;
+}
 
 struct BandCase {
     const char* name;
@@ -28,12 +45,9 @@ TEST_P(Bands, CoverWhatWasMarked)
     const BandCase& c = GetParam();
     ChangedRows rows(600);
     for (const RowBand& b : c.marked) rows.mark(b.top, b.bottom);
-    std::vector<RowBand> bands;
-    rows.bands(bands);
-    EXPECT_EQ(bands, c.expected);
+    EXPECT_EQ(bandsOf(rows), c.expected);
     rows.clear();
-    rows.bands(bands);
-    EXPECT_TRUE(bands.empty());
+    EXPECT_TRUE(bandsOf(rows).empty());
     EXPECT_FALSE(rows.any());
 }
 
@@ -58,8 +72,7 @@ TEST(Bands, PastTheMostTheLastBandTakesTheRest)
 {
     ChangedRows rows(600);
     for (int y = 0; y < 600; y += 20) rows.mark(y);
-    std::vector<RowBand> bands;
-    rows.bands(bands);
+    const std::vector<RowBand> bands = bandsOf(rows);
     ASSERT_EQ(bands.size(), static_cast<std::size_t>(ChangedRows::kMaxBands));
     for (std::size_t i = 0; i + 1 < bands.size(); ++i) {
         EXPECT_EQ(bands[i], (RowBand{static_cast<int>(i) * 20, static_cast<int>(i) * 20 + 1}));
