@@ -151,9 +151,8 @@ no-display-unset)
     no_display "DISPLAY unset" -u DISPLAY
     ;;
 no-display-absent)
-    n=90
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    no_display "DISPLAY=:$n, no such server" DISPLAY=":$n"
+    claim_display 90
+    no_display "DISPLAY=:$claimed, no such server" DISPLAY=":$claimed"
     ;;
 server-killed)
     start_xvfb

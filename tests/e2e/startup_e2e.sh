@@ -24,6 +24,9 @@
 #   x-display         two servers, DISPLAY naming a 1024x768 one: --display names the other
 #                     (800x600), and the show greets there and nothing shows on DISPLAY's; the
 #                     hacks' spelling -display does the same
+#   test-displays     the suite's servers kept to VELLORAN_TEST_DISPLAYS (the run's, or 600-649):
+#                     two servers and a number with no server each take their own number of the
+#                     range, held by a lock file of the script's, and the show greets there
 #   refused-*         a connection that fails, each with its one line naming the display and the
 #                     cause, status 1: refused-garbage (DISPLAY is no display name),
 #                     refused-dead-socket (a socket with no server behind it), refused-auth (the
@@ -257,6 +260,25 @@ x-display)
         esc_ends "ESC with $spelling $shown"
     done
     ;;
+test-displays)
+    export VELLORAN_TEST_DISPLAYS=${VELLORAN_TEST_DISPLAYS:-600-649}
+    display_range
+    start_xvfb
+    other_xvfb_pid=$xvfb_pid
+    first=$xvfb_display
+    start_xvfb
+    claim_display
+    used="$first $xvfb_display $claimed"
+    log "$VELLORAN_TEST_DISPLAYS: servers :$first and :$xvfb_display, no server on :$claimed"
+    [[ $(tr ' ' '\n' <<<"$used" | sort -u | wc -l) == 3 ]] || fail "the numbers are not distinct: $used"
+    for n in $used; do
+        ((n >= range_first && n <= range_last)) || fail ":$n lies outside $VELLORAN_TEST_DISPLAYS"
+        [[ $(tr -d ' \n' <"/tmp/.X$n-lock") == "$$" ]] || fail ":$n is not held by the script's lock file"
+    done
+    start_app
+    greet 800x600
+    esc_ends "ESC on :$xvfb_display"
+    ;;
 refused-garbage)
     refused "DISPLAY is no display name" '^velloran: cannot open the display: DISPLAY="no display" is not an X display name' \
         "DISPLAY=no display"
@@ -265,8 +287,8 @@ refused-dead-socket)
     # A display number that no server has, and its socket with nobody listening (perl is
     # essential on Debian; bash cannot make a socket).
     [[ -d /tmp/.X11-unix ]] || install -d -m 1777 /tmp/.X11-unix
-    n=400
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    claim_display 400
+    n=$claimed
     dead_socket=/tmp/.X11-unix/X$n
     perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Local => $ARGV[0], Listen => 1) or die "$!\n"' \
         "$dead_socket" || fail "cannot make the socket $dead_socket"
