@@ -15,6 +15,11 @@
 #                  two seconds later, and the hack gone within 3 s of the deactivation
 #   gfx-killed     the daemon's graphics process (xscreensaver-gfx) killed under the hack, three
 #                  times: the hack ends with status 0 and says nothing on the daemon's log
+#   saver-ends     velloran --saver, as an idle daemon runs it: screen 0 at once with no
+#                  greeting; a pointer move of 2 px leaves it running, and then a move of 40 px,
+#                  a key, a left or a right click each end it with status 0
+#   saver-monitors velloran --saver --screen 6 on two monitors: screen 6 on the first, screen 7
+#                  on the second, each full; a key ends both processes, status 0
 #   systemd-helper the daemon with its systemd helper, on a private session bus (logind on a
 #                  private system bus is a stand-in): the hack asks nothing of the screen saver
 #                  there (no Inhibit, no SimulateUserActivity) and the daemon stays active 60 s
@@ -351,6 +356,53 @@ gfx-killed)
         said=$(tail -n +"$((lines + 1))" "$work/stderr" | grep '^velloran' || true)
         [[ -z $said ]] || fail "run $run: on the daemon's log: $said"
     done
+    ;;
+saver-ends)
+    start_xvfb 800x600
+    runs=0
+    for end in "mousemove_relative 40 0" "key space" "click 1" "click 3"; do
+        xdotool mousemove 400 300
+        start_app --saver --cycle 0
+        wait_for 10 screen0_drawing || fail "$end: screen 0 is not drawing"
+        box_shown && fail "$end: the greeting was shown"
+        xdotool mousemove_relative 2 0 && sleep 0.5
+        app_ended && fail "$end: a pointer move of 2 px ended it"
+        start=$(now_ms)
+        # shellcheck disable=SC2086  # the command and its arguments
+        xdotool $end
+        await_exit 3 "$start" "$end"
+        [[ $status == 0 ]] || fail "$end: exit status $status, wanted 0: $(cat "$work/stderr")"
+        expect_quiet "$end"
+        runs=$((runs + 1))
+    done
+    figure "ended with 0: $runs of 4"
+    ;;
+saver-monitors)
+    need_tools xrandr
+    start_xvfb 1600x600
+    # The left one takes the screen's output, whose own monitor over both goes then.
+    for monitor in left/0/screen right/800/none; do
+        IFS=/ read -r name left output <<<"$monitor"
+        xrandr --setmonitor "$name" "800/211x600/159+$left+0" "$output" >/dev/null ||
+            fail "cannot make the monitor $name"
+    done
+    start_app VELLORAN_E2E_RUN="$$-monitors" --saver --screen 6 --cycle 0
+    # The mosaic on the right; screen 6's balls on black on the left, no mosaic's squares there.
+    wait_for 10 mosaic_in 800 600 800 || fail "the second monitor does not show screen 7"
+    screenshot "$work/now.png"
+    convert "$work/now.png" -crop 800x600+0+0 +repage "$work/left.png"
+    left_colours=$(colours "$work/left.png" | wc -l)
+    ((left_colours > 2)) || fail "the first monitor shows $left_colours colours, not screen 6's balls"
+    [[ $(pixel "$work/now.png" 2 10) == 0,0,0 && $(pixel "$work/now.png" 15 10) == 0,0,0 ]] ||
+        fail "the first monitor shows the mosaic too"
+    tagged() { grep -lsz "^VELLORAN_E2E_RUN=$$-monitors\$" /proc/[0-9]*/environ | cut -d/ -f3; }
+    (($(tagged | wc -l) == 3)) || fail "not one show a monitor beside the first process: $(tagged)"
+    start=$(now_ms)
+    xdotool key space
+    await_exit 3 "$start" "a key"
+    [[ $status == 0 ]] || fail "exit status $status after a key, wanted 0: $(cat "$work/stderr")"
+    wait_for 2 test -z "$(tagged)" || fail "left running: $(tagged)"
+    expect_quiet "a key"
     ;;
 systemd-helper)
     need_tools xscreensaver xscreensaver-command dbus-daemon dbus-monitor dbus-send

@@ -1,8 +1,10 @@
 // The program with nobody at the keys (the screen saver's way): no greeting shown, the first
 // screen picked by key presses, and the next screen begun from its clear once every cycle of
-// virtual time.
+// virtual time; for velloran --saver, the person's return ends it, and a mouse that only
+// twitches does not.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "gfx/display/unattended_display.h"
@@ -81,5 +83,67 @@ TEST_P(UnattendedFirstScreen, IsPickedByKeysAndNoCycleStaysOnIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UnattendedFirstScreen, testing::Values(0u, 3u, 7u));
+
+gfx::InputEvent pointerAt(int x, int y)
+{
+    return gfx::InputEvent{.kind = gfx::InputKind::PointerMove, .x = x, .y = y};
+}
+
+struct Return {
+    const char* name;
+    gfx::InputEvent input;  // after the pointer came to (100, 100), within the second
+    bool ends;
+};
+
+class UnattendedReturn : public testing::TestWithParam<Return> {};
+
+// The show runs 200 passes of 1 ms; the pointer comes to (100, 100) after pass 50, the input
+// after pass 100. It ends there with status 0, the program never stepping on a screen for it;
+// or it runs on until the ESC after pass 200 (ESC is the person too).
+TEST_P(UnattendedReturn, EndsTheShowAtOnceOrNotAtAll)
+{
+    ProgramRun run;
+    gfx::UnattendedDisplay unattended(run.display, {.cycleMs = 0, .endsOnReturn = true});
+    gfx::installDisplay(&unattended);
+    run.display.inputAfterPass(50, pointerAt(100, 100));
+    run.display.inputAfterPass(100, GetParam().input);
+    run.display.inputAfterPass(200, ProgramRun::key(VK_ESCAPE));
+    int screen = -1;
+    for (std::uint64_t pass = 1; pass <= 300; ++pass)
+        run.display.onPass(pass, [&] {
+            if (CScreenWnd* w = ProgramRun::wnd(); w && w->m_bStarted) screen = w->m_nScreen;
+        });
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_TRUE(run.display.messageBoxes().empty()) << "the greeting was shown";
+    EXPECT_EQ(screen, 0) << "the program took the person's input as its own";
+    const std::uint64_t last = GetParam().ends ? 101 : 201;
+    EXPECT_GE(run.display.passes(), last - 1);
+    EXPECT_LE(run.display.passes(), last + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnattendedReturn,
+    testing::Values(Return{"Key", ProgramRun::key(' '), true},
+                    Return{"SysKey", {.kind = gfx::InputKind::SysKeyDown, .vk = VK_MENU}, true},
+                    Return{"Button", {.kind = gfx::InputKind::LButtonDown, .x = 5, .y = 5}, true},
+                    Return{"Touch", {.kind = gfx::InputKind::Touch}, true},
+                    Return{"Pointer40", pointerAt(140, 100), true},
+                    Return{"Pointer10", pointerAt(106, 108), true},
+                    Return{"Pointer2", pointerAt(102, 100), false},
+                    Return{"Pointer9", pointerAt(109, 101), false},
+                    Return{"KeyUp", {.kind = gfx::InputKind::KeyUp, .vk = ' '}, false}),
+    [](const testing::TestParamInfo<Return>& info) { return std::string(info.param.name); });
+
+// A mouse that creeps, less than 10 pixels in each second, never ends it: each second is
+// measured from where the pointer was at its start.
+TEST(UnattendedReturn, APointerThatCreepsSlowlyDoesNotEndIt)
+{
+    gfx::ReturnWatch watch;
+    EXPECT_FALSE(watch.cameBack(pointerAt(0, 0), 0));
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_FALSE(watch.cameBack(pointerAt(8 * k, 0), 1001 * static_cast<std::uint64_t>(k)))
+            << "second " << k;
+    EXPECT_TRUE(watch.cameBack(pointerAt(90, 0), 10500));
+}
 
 }  // namespace

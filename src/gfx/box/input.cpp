@@ -30,7 +30,9 @@ BoxStep boxInput(const InputEvent& e, const Rect& okButton, bool& armed)
     case InputKind::Quit: return BoxStep::Interrupted;
     case InputKind::KeyUp:
     case InputKind::SysKeyDown:
-    case InputKind::SysKeyUp: return BoxStep::Open;
+    case InputKind::SysKeyUp:
+    case InputKind::PointerMove:
+    case InputKind::Touch: return BoxStep::Open;
     }
     return BoxStep::Open;
 }

@@ -21,7 +21,12 @@ enum class InputKind : std::uint8_t {
     LButtonDown,
     LButtonUp,
     Close,  // the desktop asks the window to close (window manager, SIGTERM, SIGINT)
-    Quit,   // the display cannot go on (headless: nothing more will ever arrive)
+    // Only from a display asked to watch for a person (velloran --saver): the pointer moved to
+    // (x, y) in the window's pixels; a finger on the screen, or a mouse button the program has
+    // no message for.
+    PointerMove,
+    Touch,
+    Quit,  // the display cannot go on (headless: nothing more will ever arrive)
 };
 
 // The screen the show was made for: what the program is given wherever it is shown scaled (fitted

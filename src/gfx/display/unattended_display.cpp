@@ -32,9 +32,22 @@ bool UnattendedDisplay::cycleDue()
     return true;
 }
 
+bool UnattendedDisplay::fromShown(InputEvent& out)
+{
+    while (shown_.pollInput(out)) {
+        if (!plan_.endsOnReturn || out.kind == InputKind::Close || out.kind == InputKind::Quit)
+            return true;
+        if (closed_ || !watch_.cameBack(out, clock_.nowMs())) continue;  // not the program's
+        closed_ = true;
+        out = InputEvent{.kind = InputKind::Close};
+        return true;
+    }
+    return false;
+}
+
 bool UnattendedDisplay::pollInput(InputEvent& out)
 {
-    if (shown_.pollInput(out)) return true;
+    if (fromShown(out)) return true;
     if (keysOwed_ > 0) {
         --keysOwed_;
     } else if (!cycleDue()) {

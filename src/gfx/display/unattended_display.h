@@ -2,18 +2,23 @@
 // that answers message boxes at once without showing them, and presses the key that a person
 // would press to move on: a number of times when the first box is answered (to start on a later
 // screen), then once every cycle. The program sees nothing but boxes answered and keys pressed.
+// For velloran --saver the show also ends when the person comes back (return_watch.h): their
+// first key, button, touch or pointer move is one close request, and none of it reaches the
+// program.
 #pragma once
 
 #include <cstdint>
 
 #include "gfx/display/display.h"
 #include "gfx/display/pass_pacer.h"
+#include "gfx/display/return_watch.h"
 
 namespace gfx {
 
 struct Autopilot {
     std::uint32_t cycleMs = 30000;  // 0: never move on
     unsigned firstKeys = 0;         // presses once the first box is answered
+    bool endsOnReturn = false;      // the person's input closes the show
 };
 
 class UnattendedDisplay final : public Display {
@@ -63,12 +68,16 @@ private:
 
     [[nodiscard]] bool cycleDue();
     static InputEvent nextKey();
+    // The shown display's next input as the program gets it; false when there is none.
+    bool fromShown(InputEvent& out);
 
     Display& shown_;
     Autopilot plan_;
     WatchedClock clock_{*this};
     unsigned keysOwed_ = 0;
     bool answeredOne_ = false;
+    ReturnWatch watch_;
+    bool closed_ = false;  // the person came back: the close request is out
     std::uint64_t nextCycle_ = 0;
     // Reads the clock every few milliseconds rather than on every pass of a fast screen.
     PassPacer pacer_;

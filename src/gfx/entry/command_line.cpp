@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
 
 #include "gfx/entry/option_table.h"
 #include "gfx/entry/program_options.h"
@@ -17,6 +18,7 @@ enum Id {
     Display,
     Monitor,
     Fps,
+    Saver,
     Root,
     WindowId,
     Cycle,
@@ -84,6 +86,13 @@ constexpr std::array kPlaceRows = {
 
 // The screen saver's, and the two that end the reading. --screen's range is the program's.
 constexpr std::array kHackRows = {
+    OptionRow{.id = Saver,
+              .name = "saver",
+              // {unattended}: the program's switches that it implies.
+              .help = "as a screen saver for idle daemons (xss-lock, xautolock,\n"
+                      "swayidle): full screen on every monitor, no greeting, the\n"
+                      "screens in turn, ended by the first key, button, touch or\n"
+                      "move of the mouse; it locks nothing{unattended}"},
     OptionRow{.id = Root,
               .name = "root",
               // {unattended}: the program's switches that it implies.
@@ -102,8 +111,8 @@ constexpr std::array kHackRows = {
               .name = "cycle",
               .value = OptionValue::Decimal,
               .valueName = "S",
-              .help = "with --root or --window-id: the next screen every S\n"
-                      "seconds (30 by default; 0 stays on one)",
+              .help = "with --root, --window-id or --saver: the next screen\n"
+                      "every S seconds (30 by default; 0 stays on one)",
               .lo = 0,
               .hi = kMaxCycleSeconds,
               .wants = "seconds from {range}"},
@@ -111,7 +120,8 @@ constexpr std::array kHackRows = {
               .name = "screen",
               .value = OptionValue::Integer,
               .valueName = "N",
-              .help = "with --root or --window-id: start on screen N, {range}",
+              .help = "with --root, --window-id or --saver:\n"
+                      "start on screen N, {range}",
               .lo = 0,
               .hi = 0,
               .wants = "a screen number from {range}"},
@@ -166,6 +176,7 @@ void applyOption(ShowOptions& o, const GivenOption& given)
     case Display: o.xDisplay = given.text; break;
     case Monitor: o.monitor = static_cast<int>(given.integer); break;
     case Fps: o.fps = true; break;
+    case Saver: o.saver = true; break;
     case Root: o.root = true; break;
     case WindowId: o.windowId = parseWindowId(given.text); break;
     case Cycle: o.cycleSeconds = given.number; break;
@@ -176,7 +187,10 @@ void applyOption(ShowOptions& o, const GivenOption& given)
 
 // Where the show appears: --fit, --window, and the foreign window of --root and --window-id
 // (those two go together: the daemon's settings dialog gives its preview both).
-bool placesTheShow(int id) { return id == Fit || id == Window || id == Root || id == WindowId; }
+bool placesTheShow(int id)
+{
+    return id == Fit || id == Window || id == Saver || id == Root || id == WindowId;
+}
 bool foreign(int id) { return id == Root || id == WindowId; }
 
 // The first two options of the line that ask for two places of the show; false with the reason.
@@ -196,13 +210,14 @@ bool onePlacement(const std::vector<GivenOption>& given, std::string& why)
 }
 
 // --monitor beside --root or --window-id: the daemon puts each hack's window on its monitor, and
-// a hack draws where its window is. False with the reason, the two named in the line's order.
+// a hack draws where its window is; --saver covers every monitor. False with the reason, the two
+// named in the line's order.
 bool noMonitorForHack(const std::vector<GivenOption>& given, std::string& why)
 {
     const OptionRow* first = nullptr;
     for (const GivenOption& g : given) {
         const int id = g.row->id;
-        if (id != Monitor && !foreign(id)) continue;
+        if (id != Monitor && !foreign(id) && id != Saver) continue;
         if (first && (first->id == Monitor) != (id == Monitor)) {
             why = dashed(*first) + " and " + dashed(*g.row) + " exclude each other";
             return false;
@@ -235,12 +250,12 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string> args,
         return line;
     }
     const ShowOptions& o = line.options;
-    if (!o.unattended() && (o.cycleSeconds || o.firstScreen)) {
+    if (!o.autopilot() && (o.cycleSeconds || o.firstScreen)) {
         why = std::string(o.cycleSeconds ? "--cycle" : "--screen") +
-              " goes with --root or --window-id";
+              " goes with --root, --window-id or --saver";
         return std::nullopt;
     }
-    if (o.unattended())
+    if (o.autopilot())
         for (const std::string_view name : unattendedSwitches(program))
             line.programArguments.push_back("--" + std::string(name));
     return line;
@@ -253,12 +268,12 @@ std::string usageText(const VLR_CMDLINE_INFO& program)
     for (const std::string_view name : unattendedSwitches(program))
         implied += (implied.empty() ? "; as with --" : " --") + std::string(name);
     constexpr std::string_view kImplied = "{unattended}";
-    std::string rootHelp;
+    std::deque<std::string> helps;  // the rows' texts, which the rows point into
     for (OptionRow& row : rows) {
-        if (row.id != Root) continue;
-        rootHelp = row.help;
-        rootHelp.replace(rootHelp.find(kImplied), kImplied.size(), implied);
-        row.help = rootHelp;
+        if (row.id != Root && row.id != Saver) continue;
+        std::string& help = helps.emplace_back(row.help);
+        help.replace(help.find(kImplied), kImplied.size(), implied);
+        row.help = help;
     }
     const std::string about = program.pszAbout ? program.pszAbout : "";
     return "Usage: velloran [OPTION]...\n" + about + (about.empty() ? "" : "\n") +

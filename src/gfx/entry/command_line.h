@@ -34,8 +34,13 @@ struct ShowOptions {
     std::optional<unsigned long> windowId;  // --window-id ID: that window (it wins over --root)
     std::optional<double> cycleSeconds;     // --cycle S: the next screen every S s; 0: stay
     std::optional<int> firstScreen;         // --screen N: the screen to start on
+    // For an idle daemon: full screen on every monitor, nobody at the keys until somebody comes
+    // back, which ends it.
+    bool saver = false;
 
     [[nodiscard]] bool unattended() const { return root || windowId.has_value(); }
+    // The screens go by themselves (no greeting, paced, cycling): a hack or --saver.
+    [[nodiscard]] bool autopilot() const { return unattended() || saver; }
     bool operator==(const ShowOptions&) const = default;
 };
 
@@ -45,7 +50,7 @@ struct CommandLine {
     ShowOptions options;
     // What the program's CCommandLineInfo is handed (CWinApp::ParseCommandLine): its own
     // options, in their order, each as --name or --name=value with the value checked; and
-    // --paced after them for --root and --window-id, as their help says.
+    // --paced after them for --root, --window-id and --saver, as their help says.
     std::vector<std::string> programArguments;
     bool operator==(const CommandLine&) const = default;
 };

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/display/unattended_display.h"
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/every_head.h"
 #include "gfx/entry/printable_text.h"
 #include "gfx/entry/process_start.h"
 #include "gfx/entry/program_options.h"
@@ -18,6 +21,78 @@
 
 namespace {
 constexpr int kBadCommandLine = 2;
+
+// Where the SDL display shows the show: `saverHead` for --saver, full screen on that monitor
+// and watching for the person to come back.
+gfx::SdlDisplayOptions placeOfShow(const gfx::ShowOptions& options, std::optional<int> saverHead)
+{
+    gfx::SdlDisplayOptions where;
+    where.head = saverHead ? saverHead : options.monitor;
+    where.frameRate = options.fps;
+    where.watchPresence = options.saver;
+    using Placement = gfx::SdlDisplayOptions::Placement;
+    where.placement = options.fit || options.saver ? Placement::Fit
+                      : options.window             ? Placement::Window
+                                                   : Placement::Desktop;
+    if (options.unattended())
+        where.into =
+            gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
+    return where;
+}
+
+// A screen saver (--root, --window-id, --saver): nobody reads the boxes or presses the keys,
+// and the screens go at the pace a person watching can follow, each monitor's `place` screens
+// further on; --saver ends when the person comes back.
+std::unique_ptr<gfx::Display> autopilot(gfx::Display& display, const gfx::ShowOptions& options,
+                                        const VLR_CMDLINE_INFO& program, unsigned place)
+{
+    const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
+    const unsigned screens = static_cast<unsigned>(program.nLastScreen) + 1;
+    const unsigned first =
+        (static_cast<unsigned>(options.firstScreen.value_or(0)) + place) % screens;
+    return std::make_unique<gfx::UnattendedDisplay>(
+        display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
+                                .firstKeys = first,
+                                .endsOnReturn = options.saver});
+}
+
+// The show on the real screen, to its end: its exit status, or the end by the signal that
+// closed it.
+int runShow(gfx::CommandLine& line, const VLR_CMDLINE_INFO& program, std::optional<int> saverHead)
+{
+    const gfx::ShowOptions& options = line.options;
+    gfx::SdlDisplayOptions where = placeOfShow(options, saverHead);
+    unsigned place = 0;  // among the daemon's windows: each monitor's hack starts on another screen
+    where.place = &place;
+    std::string whyNot;
+    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
+    if (!display) {
+        std::fprintf(stderr, "velloran: %s\n", gfx::printableText(whyNot).c_str());
+        return 1;
+    }
+    if (saverHead) place = static_cast<unsigned>(*saverHead);
+    std::unique_ptr<gfx::Display> unattended;
+    if (options.autopilot()) unattended = autopilot(*display, options, program, place);
+    gfx::installDisplay(unattended ? unattended.get() : display.get());
+    gfx::setProgramArguments(std::move(line.programArguments));
+    const int status = AfxWinMain();
+    if (const std::optional<gfx::Size> needed = gfx::screenNeeded()) {
+        // The bare show on a screen of another size: what would show it.
+        const gfx::Size screen = display->screenSize();
+        std::fprintf(stderr,
+                     "velloran: the screen is %dx%d and the show needs %dx%d; velloran --fit shows "
+                     "it scaled\n",
+                     screen.width, screen.height, needed->width, needed->height);
+    }
+    gfx::installDisplay(nullptr);
+    unattended.reset();
+    display.reset();
+    // A signal that closed the show ends the process now that the windows are gone and SDL has
+    // quit, so that whoever sent it sees it was the signal.
+    gfx::endByNotedSignal();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -53,53 +128,8 @@ int main(int argc, char** argv)
         ::setenv("DISPLAY", options.xDisplay->c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
     }
-    gfx::SdlDisplayOptions where;
-    where.head = options.monitor;
-    where.frameRate = options.fps;
-    using Placement = gfx::SdlDisplayOptions::Placement;
-    where.placement = options.fit      ? Placement::Fit
-                      : options.window ? Placement::Window
-                                       : Placement::Desktop;
-    if (options.unattended())
-        where.into =
-            gfx::ForeignWindow{.root = !options.windowId, .id = options.windowId.value_or(0)};
-    unsigned place = 0;  // among the daemon's windows: each monitor's hack starts on another screen
-    where.place = &place;
-
-    std::string whyNot;
-    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
-    if (!display) {
-        std::fprintf(stderr, "velloran: %s\n", gfx::printableText(whyNot).c_str());
-        return 1;
-    }
-    // A screen saver's hack: nobody reads the boxes or presses the keys, and the screens go at
-    // the pace a person watching can follow.
-    std::unique_ptr<gfx::Display> unattended;
-    if (options.unattended()) {
-        const double cycle = options.cycleSeconds.value_or(gfx::kDefaultCycleSeconds);
-        const unsigned screens = static_cast<unsigned>(program.nLastScreen) + 1;
-        const unsigned first =
-            (static_cast<unsigned>(options.firstScreen.value_or(0)) + place) % screens;
-        unattended = std::make_unique<gfx::UnattendedDisplay>(
-            *display, gfx::Autopilot{.cycleMs = static_cast<std::uint32_t>(cycle * 1000 + 0.5),
-                                     .firstKeys = first});
-    }
-    gfx::installDisplay(unattended ? unattended.get() : display.get());
-    gfx::setProgramArguments(std::move(line->programArguments));
-    const int status = AfxWinMain();
-    if (const std::optional<gfx::Size> needed = gfx::screenNeeded()) {
-        // The bare show on a screen of another size: what would show it.
-        const gfx::Size screen = display->screenSize();
-        std::fprintf(stderr,
-                     "velloran: the screen is %dx%d and the show needs %dx%d; velloran --fit shows "
-                     "it scaled\n",
-                     screen.width, screen.height, needed->width, needed->height);
-    }
-    gfx::installDisplay(nullptr);
-    unattended.reset();
-    display.reset();
-    // A signal that closed the show ends the process now that the windows are gone and SDL has
-    // quit, so that whoever sent it sees it was the signal.
-    gfx::endByNotedSignal();
-    return status;
+    if (!options.saver) return runShow(*line, program, {});
+    return gfx::showOnEveryHead(gfx::desktopHeads(), [&](std::size_t head) {
+        return runShow(*line, program, static_cast<int>(head));
+    });
 }

@@ -162,7 +162,9 @@ void pumpInput()
             break;
         }
         case InputKind::Close: post(target, WM_CLOSE, 0, 0); break;
-        case InputKind::Quit: break;
+        case InputKind::Quit:
+        case InputKind::PointerMove:
+        case InputKind::Touch: break;
         }
     }
 }

@@ -91,6 +91,9 @@ std::optional<InputEvent> Events::translate(const SDL_Event& event)
         route_.windowExposed();
         return std::nullopt;
     }
+    if (presence_) {
+        if (auto moved = presenceEvent(event)) return moved;
+    }
     std::optional<InputEvent> input = translateEvent(event);
     if (input && route_.takesInput(*input)) return std::nullopt;
     if (input && (input->kind == InputKind::LButtonDown || input->kind == InputKind::LButtonUp)) {

@@ -37,6 +37,8 @@ public:
 
     // Drawing into a window that is not ours: its end is heard, once, as a close request.
     void watchForeignWindow() { foreign_ = true; }
+    // Watching for a person (velloran --saver): pointer moves and touches are input too.
+    void watchPresence() { presence_ = true; }
     // Pumps every `ticksPerMs` performance-counter ticks from `now` on.
     void startPumping(std::uint64_t now, std::uint64_t ticksPerMs);
 
@@ -74,6 +76,7 @@ private:
     EventRoute& route_;
     std::deque<InputEvent> queue_;
     bool foreign_ = false;
+    bool presence_ = false;
     bool closeAsked_ = false;  // the foreign window went: one close request
     std::uint64_t ticksPerMs_ = 0;
     std::uint64_t nextPump_ = 0;

@@ -116,6 +116,22 @@ std::optional<InputEvent> translateEvent(const SDL_Event& event)
     }
 }
 
+std::optional<InputEvent> presenceEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;  // a finger's, below
+        return InputEvent{.kind = InputKind::PointerMove, .x = event.motion.x, .y = event.motion.y};
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+            return std::nullopt;
+        return InputEvent{.kind = InputKind::Touch};
+    case SDL_FINGERDOWN:
+    case SDL_MOUSEWHEEL: return InputEvent{.kind = InputKind::Touch};
+    default: return std::nullopt;
+    }
+}
+
 bool switchesFullScreen(const InputEvent& input)
 {
     if (input.repeat) return false;

@@ -14,6 +14,11 @@ namespace gfx::sdl {
 // keys for F10, Alt and anything pressed with Alt), the left button, close requests.
 [[nodiscard]] std::optional<InputEvent> translateEvent(const SDL_Event& event);
 
+// What only a display that watches for a person takes (velloran --saver): the pointer moved (its
+// position in the window), and a finger down, a mouse button other than the left or the wheel
+// turned, as a touch. The left button and the keys are translateEvent's.
+[[nodiscard]] std::optional<InputEvent> presenceEvent(const SDL_Event& event);
+
 // F11 or Alt+Enter, pressed (not repeated): what switches a window to full screen and back on
 // today's desktops.
 [[nodiscard]] bool switchesFullScreen(const InputEvent& input);

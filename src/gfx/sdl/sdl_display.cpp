@@ -22,6 +22,7 @@
 #include "gfx/sdl/frame_presents.h"
 #include "gfx/sdl/placement.h"
 #include "gfx/sdl/startup_watch.h"
+#include "gfx/sdl/x_probe.h"
 
 namespace gfx {
 
@@ -120,6 +121,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     presents_.countInto(options.stats);
     if (options.frameRate) presents_.showFrameRate();
     if (foreign) events_.watchForeignWindow();
+    if (options.watchPresence) events_.watchPresence();
     if (!connection_.startEvents(foreign, whyNot)) return false;
     const sdl::StartupWatch watch(sdl::Connection::displayToWatch());
     // A hack the daemon ends while it starts still ends as a hack does (the watch puts the
@@ -263,6 +265,15 @@ std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presen
     auto display = std::make_unique<SdlDisplay>();
     display->presentThrough(std::move(presenter), size, stats);
     return display;
+}
+
+std::size_t desktopHeads()
+{
+    if (!sdl::x11Wanted()) return 1;
+    const sdl::StartupWatch watch(sdl::Connection::displayToWatch());
+    std::string whyNot;
+    const std::optional<sdl::XScreen> x = sdl::probeX(whyNot);
+    return x && !x->heads.empty() ? x->heads.size() : 1;
 }
 
 std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options)

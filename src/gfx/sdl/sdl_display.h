@@ -2,6 +2,7 @@
 // display's .cpp files.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ class Presenter;
 // the program when the display does not answer or a signal asks it to end meanwhile; throws
 // std::bad_alloc when memory runs out.
 std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOptions& options = {});
+
+// The monitors of the X screen that DISPLAY names, the heads the display can open on (--saver
+// covers each); 1 where there is no X server to ask, whose display then says why it cannot open.
+[[nodiscard]] std::size_t desktopHeads();
 
 // The display with no window and no SDL video, its screen of `size` shown through `presenter`:
 // what the display hands whatever shows its picture, for the tests.

@@ -29,7 +29,8 @@ struct SdlDisplayOptions {
     // Draw into this window instead, the show's 800x600 screen scaled to it.
     std::optional<ForeignWindow> into;
     SdlPresentStats* stats = nullptr;  // counted into when given
-    bool frameRate = false;  // --fps: the pictures and passes a second drawn over the picture
+    bool frameRate = false;      // --fps: the pictures and passes a second drawn over the picture
+    bool watchPresence = false;  // --saver: pointer moves and touches are input too
     // Set, for --root, to where the window is among those the screen-saver daemon makes, one a
     // monitor: its X screen's number plus the index of the head it shows on (0 for a root
     // window), so that the hacks of several monitors can each start on another screen.

@@ -31,6 +31,7 @@ struct Accepted {
     std::optional<unsigned long> windowId = {};
     std::optional<double> cycle = {};
     std::optional<int> screen = {};
+    bool saver = false;  // for an idle daemon
 };
 
 class AcceptedLine : public ::testing::TestWithParam<Accepted> {};
@@ -63,6 +64,7 @@ TEST_P(AcceptedLine, GivesItsOptions)
     EXPECT_EQ(line->options.windowId, c.windowId);
     EXPECT_EQ(line->options.cycleSeconds, c.cycle);
     EXPECT_EQ(line->options.firstScreen, c.screen);
+    EXPECT_EQ(line->options.saver, c.saver);
     const bool hack = c.root || c.windowId;
     EXPECT_EQ(line->options.unattended(), hack);
     if (hack) {
@@ -123,8 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
             .args = {"--screen=0", "--window-id=9"}, .flags = Paced, .windowId = 9, .screen = 0},
         // What the daemon may give every hack, taken and ignored.
         Accepted{.args = {"-root", "-install"}, .flags = Paced, .root = true},
-        Accepted{
-            .args = {"-visual", "default", "-window-id", "5"}, .flags = Paced, .windowId = 5}));
+        Accepted{.args = {"-visual", "default", "-window-id", "5"}, .flags = Paced, .windowId = 5},
+        // For an idle daemon: paced, and the screen saver's cycle and first screen.
+        Accepted{.args = {"--saver"}, .flags = Paced, .saver = true},
+        Accepted{.args = {"-sa", "-cycle", "5", "-screen", "2", "-speed", "2"},
+                 .flags = Paced,
+                 .speed = 2,
+                 .cycle = 5.0,
+                 .screen = 2,
+                 .saver = true}));
 
 struct Refused {
     std::vector<std::string> args;
@@ -149,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"---fit"}, "unknown option '---fit'"},
         // A beginning that more than one name has.
         Refused{{"--wi"}, "ambiguous option '--wi': --window, --window-id"},
-        Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --screen"},
+        Refused{{"-s", "2"}, "ambiguous option '-s': --speed, --saver, --screen"},
         Refused{{"-f"}, "ambiguous option '-f': --fit, --fps"},
         Refused{{"--v"}, "ambiguous option '--v': --visual, --version"},
         Refused{{"--"}, "unknown option '--'"}, Refused{{"-"}, "unknown option '-'"},
@@ -193,8 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The first fault is the one named.
         Refused{{"--speed=0", "--bogus"}, "--speed wants a number from 0.1 to 100, not '0'"},
         // A screen saver's hack's options.
-        Refused{{"--cycle", "2"}, "--cycle goes with --root or --window-id"},
-        Refused{{"--fit", "--screen=3"}, "--screen goes with --root or --window-id"},
+        Refused{{"--cycle", "2"}, "--cycle goes with --root, --window-id or --saver"},
+        Refused{{"--fit", "--screen=3"}, "--screen goes with --root, --window-id or --saver"},
+        Refused{{"--saver", "--fit"}, "--saver and --fit exclude each other"},
+        Refused{{"--root", "--saver"}, "--root and --saver exclude each other"},
+        Refused{{"--saver", "--monitor=1"}, "--saver and --monitor exclude each other"},
         Refused{{"--root", "--fit"}, "--root and --fit exclude each other"},
         Refused{{"--window", "--window-id", "5"}, "--window and --window-id exclude each other"},
         // The daemon puts each hack's window on its monitor.

@@ -138,6 +138,50 @@ TEST(SdlTranslate, WhatTheProgramDoesNotHearIsDropped)
         EXPECT_FALSE(gfx::sdl::translateEvent(e).has_value()) << e.type;
 }
 
+// Watching for a person: the pointer's moves with where it is, and every other hand on the
+// mouse or the screen as a touch; the left button and the keys stay translateEvent's.
+TEST(SdlTranslate, PresenceIsThePointerAndEveryOtherHand)
+{
+    const auto event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    SDL_Event motion = event(SDL_MOUSEMOTION);
+    motion.motion.x = 40;
+    motion.motion.y = 30;
+    const std::optional<gfx::InputEvent> moved = gfx::sdl::presenceEvent(motion);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->kind, InputKind::PointerMove);
+    EXPECT_EQ(moved->x, 40);
+    EXPECT_EQ(moved->y, 30);
+
+    SDL_Event fingersMouse = motion;
+    fingersMouse.motion.which = SDL_TOUCH_MOUSEID;
+    SDL_Event left = event(SDL_MOUSEBUTTONDOWN);
+    left.button.button = SDL_BUTTON_LEFT;
+    SDL_Event right = left;
+    right.button.button = SDL_BUTTON_RIGHT;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        bool touch;
+    } cases[] = {{"right button", right, true},
+                 {"finger", event(SDL_FINGERDOWN), true},
+                 {"wheel", event(SDL_MOUSEWHEEL), true},
+                 {"left button", left, false},
+                 {"a finger's pointer", fingersMouse, false},
+                 {"key", key(SDL_KEYDOWN, SDLK_a), false},
+                 {"button up", event(SDL_MOUSEBUTTONUP), false}};
+    for (const auto& c : cases) {
+        const std::optional<gfx::InputEvent> in = gfx::sdl::presenceEvent(c.event);
+        EXPECT_EQ(in.has_value(), c.touch) << c.what;
+        if (in) {
+            EXPECT_EQ(in->kind, InputKind::Touch) << c.what;
+        }
+    }
+}
+
 // F11 and Alt+Enter as SDL delivers them: only a fresh press switches; F11 with Alt, Enter
 // without it, a repeat or a release do not.
 TEST(SdlTranslate, F11AndAltEnterSwitchFullScreen)
