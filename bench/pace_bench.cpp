@@ -1,9 +1,9 @@
 // The paced show on the real screen, as `velloran --fit --paced` runs it: for each screen, over
-// a few seconds of wall time, its idle passes a second, the presents asked for and those that
-// sent pixels, and the processor time of the whole process and of the X server (whose process
-// id VELLORAN_XSERVER_PID names, when given). One benchmark iteration is one such run; the
-// greeting is answered at once. Run by tools/pace_bench.sh on an 800x600 and a
-// 1920x1080 Xvfb, or by hand:
+// a few seconds of wall time (VELLORAN_PACE_SECONDS, 5 unless given), its idle passes a second,
+// the presents asked for and those that sent pixels, and the processor time of the whole process
+// and of the X server (whose process id VELLORAN_XSERVER_PID names, when given). One benchmark
+// iteration is one such run; the greeting is answered at once. Run by tools/pace_bench.sh on an
+// 800x600 and a 1920x1080 Xvfb, or by hand:
 //   Xvfb :91 -screen 0 1920x1080x24 -nolisten tcp &  DISPLAY=:91 build/bench/velloran_pace_bench
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -37,11 +38,10 @@ double processorSeconds()
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
-// Processor seconds of another process (the X server) from /proc; 0 when it cannot be read.
-double processorSecondsOf(const char* pid)
+// Processor seconds in a /proc/PID/stat (user and system clock ticks); 0 when it cannot be read.
+double tickSecondsOf(const std::filesystem::path& statPath)
 {
-    if (!pid || !*pid) return 0;
-    std::ifstream in(std::string("/proc/") + pid + "/stat");
+    std::ifstream in(statPath);
     const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
     const auto close = stat.rfind(')');
@@ -53,6 +53,28 @@ double processorSecondsOf(const char* pid)
         if (i >= 14) ticks += std::strtod(field.c_str(), nullptr);
     }
     return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Processor seconds of another process (the X server), summed over its threads from
+// /proc/PID/task/*/schedstat (nanoseconds; clock ticks of 10 ms made a few seconds' figure move
+// in steps of a third of a point), else from /proc/PID/stat; 0 when neither can be read.
+double processorSecondsOf(const char* pid)
+{
+    if (!pid || !*pid) return 0;
+    const std::filesystem::path proc = std::filesystem::path("/proc") / pid;
+    std::error_code error;
+    double ns = 0;
+    bool read = false;
+    for (const auto& task : std::filesystem::directory_iterator(proc / "task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double taskNs = 0;
+        if (in >> taskNs) {
+            ns += taskNs;
+            read = true;
+        }
+    }
+    if (read) return ns * 1e-9;
+    return tickSecondsOf(proc / "stat");
 }
 
 struct Reading {
@@ -67,15 +89,15 @@ struct Reading {
 // `settle` after the greeting and `span` later, then ESC.
 class PacedRun final : public gfx::Display {
 public:
-    PacedRun(gfx::Display& real, const gfx::SdlPresentStats& stats, int screen)
-        : real_(real), stats_(stats), screen_(screen)
+    PacedRun(gfx::Display& real, const gfx::SdlPresentStats& stats, int screen,
+             std::chrono::milliseconds span)
+        : real_(real), stats_(stats), screen_(screen), span_(span)
     {
     }
 
     Reading from;
     Reading to;
     static constexpr std::chrono::milliseconds kSettle{700};
-    static constexpr std::chrono::milliseconds kSpan{3000};
 
     [[nodiscard]] gfx::Size screenSize() const override { return real_.screenSize(); }
     gfx::Surface& screen() override { return real_.screen(); }
@@ -130,7 +152,7 @@ private:
         if (!started_ && now - greeted_ >= kSettle) {
             from = read();
             started_ = true;
-        } else if (started_ && now - from.when >= kSpan) {
+        } else if (started_ && now - from.when >= span_) {
             to = read();
             done_ = true;
             gfx::InputEvent esc;
@@ -142,6 +164,7 @@ private:
     gfx::Display& real_;
     const gfx::SdlPresentStats& stats_;
     int screen_;
+    std::chrono::milliseconds span_;
     std::deque<gfx::InputEvent> injected_;
     std::uint64_t passes_ = 0;
     Clock::time_point greeted_;
@@ -151,6 +174,15 @@ private:
 };
 
 gfx::SdlPresentStats g_stats;
+
+// The measured span of each screen: VELLORAN_PACE_SECONDS, 5 s unless it gives a positive time.
+std::chrono::milliseconds measuredSpan()
+{
+    const char* given = std::getenv("VELLORAN_PACE_SECONDS");
+    const double seconds = given ? std::strtod(given, nullptr) : 0;
+    if (!(seconds > 0 && seconds < 3600)) return std::chrono::milliseconds(5000);
+    return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+}
 
 gfx::Display* fittedDisplay(std::string& whyNot)
 {
@@ -173,7 +205,7 @@ void BM_PacedScreen(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        PacedRun run(*real, g_stats, static_cast<int>(state.range(0)));
+        PacedRun run(*real, g_stats, static_cast<int>(state.range(0)), measuredSpan());
         gfx::setProgramArguments({"--paced"});
         gfx::installDisplay(&run);
         AfxWinMain();

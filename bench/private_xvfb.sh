@@ -21,3 +21,11 @@ start_private_xvfb() {
     [[ -s $work/display ]] || { echo "$0: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+# Stops the server start_private_xvfb started, so that the next can start.
+stop_private_xvfb() {
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=
+    : >"$work/display"
+}
