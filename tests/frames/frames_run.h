@@ -48,6 +48,9 @@ struct RunHow {
     std::string stopWhenErrHas;
     int stopSignal = SIGTERM;
     bool closeOut = false;  // standard output closed (>&-)
+    // Runs in the child just before the program starts (to choose its processors, or to give it
+    // a mount namespace of its own).
+    std::function<void()> inChild;
 };
 
 inline Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -86,6 +89,7 @@ inline Outcome runProgram(const std::string& program, const std::vector<std::str
         }
         for (const int fd : {errFds[0], errFds[1], outFds[0], outFds[1]})
             if (fd > 2) ::close(fd);
+        if (how.inChild) how.inChild();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

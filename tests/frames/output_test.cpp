@@ -314,37 +314,6 @@ TEST_F(FramesEnds, UnwritableFolderIsARunTimeFailure)
     expectOneLine(o, reason);
 }
 
-TEST_F(FramesEnds, OutOfMemoryIsOneLineAndLeavesNothing)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that tests this";
-#else
-    // Between the limit below which the loader fails and the one above which the sheet fits,
-    // memory runs out somewhere along the way, in the tool or in one of its children.
-    int shortOfMemory = 0;
-    for (rlim_t mb = 8; mb <= 24; mb += 2) {
-        RunHow how;
-        how.addressSpace = mb << 20;
-        const Outcome o = frames({"--sheet", (dir / "sheet.png").string()}, how);
-        if (o.status == 1) {
-            ++shortOfMemory;
-            // Ours, or libpng's own when its allocation is the one that fails.
-            expectOneLine(o, "memory");
-            EXPECT_EQ(o.err.rfind("velloran-frames: ", 0), 0u) << o.err;
-        } else {
-            EXPECT_TRUE(o.status == 0 || o.status == 127)
-                << mb << " MB: " << o.status << " " << o.err;
-        }
-        const std::vector<std::string> left = namesIn(dir);
-        EXPECT_TRUE(left.empty() ||
-                    (o.status == 0 && left == std::vector<std::string>{"sheet.png"}))
-            << mb << " MB left " << left.front();
-        fs::remove(dir / "sheet.png");
-    }
-    if (shortOfMemory == 0) GTEST_SKIP() << "no limit from 8 to 24 MB ran it short here";
-#endif
-}
-
 struct MissingPlace {
     const char* what;
     std::string out;

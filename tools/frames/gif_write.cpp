@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 #include <gif_lib.h>
@@ -161,23 +162,25 @@ bool GifWriter::stage(const gfx::Surface& frame, const Box& box)
 bool GifWriter::quantize(const Box& box, bool anyKept, Palette& palette, std::string& why)
 {
     std::unique_ptr<liq_attr, LiqAttrFree> attr(liq_attr_create());
-    if (!attr) {
-        why = "cannot start libimagequant";
-        return false;
-    }
+    if (!attr) throw std::bad_alloc();
     liq_set_speed(attr.get(), kQuantizeSpeed);
     std::unique_ptr<liq_image, LiqImageFree> image(
         liq_image_create_rgba(attr.get(), rgba_.data(), box.width, box.height, 0));
     liq_result* raw = nullptr;
-    if (!image || liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) {
+    const liq_error error =
+        image ? liq_image_quantize(image.get(), attr.get(), &raw) : LIQ_OUT_OF_MEMORY;
+    std::unique_ptr<liq_result, LiqResultFree> result(raw);
+    if (error == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (error != LIQ_OK) {
         why = "cannot choose the colours of a frame";
         return false;
     }
-    std::unique_ptr<liq_result, LiqResultFree> result(raw);
     // No dithering: flat areas stay flat, which is what the show draws and what LZW packs.
     liq_set_dithering_level(result.get(), 0);
-    if (liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size()) !=
-        LIQ_OK) {
+    const liq_error mapped =
+        liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size());
+    if (mapped == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (mapped != LIQ_OK) {
         why = "cannot map the colours of a frame";
         return false;
     }
