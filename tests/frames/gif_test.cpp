@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gif_lib.h>
@@ -233,44 +235,76 @@ TEST_F(FramesPaced, GifDelaysAddUpToTheLengthAtAnyRate)
     EXPECT_EQ(total, 100);
 }
 
+// Each colour of the picture shown as one colour throughout the frame: none drifts apart
+// where a frame left it as shown before and drew it anew beside.
+std::size_t coloursShownTwoWays(const std::vector<std::uint32_t>& shown, const Png& png)
+{
+    std::unordered_map<std::uint32_t, std::uint32_t> as;
+    std::size_t twoWays = 0;
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            const std::uint32_t s =
+                shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(png.width) +
+                      static_cast<std::size_t>(x)];
+            const auto [at, added] = as.try_emplace(png.at(x, y), s);
+            if (!added && at->second != s) {
+                ++twoWays;
+                at->second = s;  // counted once for each change of shade
+            }
+        }
+    }
+    return twoWays;
+}
+
 struct FrameCase {
     const char* what;
     int screen;
-    int frame;            // from 1: the show at frame / fps seconds
-    const char* seconds;  // the same moment for the PNG
-    int otherFrame;       // a frame of another picture
-    int largestError;     // what the 256-colour palette may change in a channel
+    int fps;           // of 12 frames
+    int largestError;  // what the 255-colour palette may change in a channel
     double meanError;
 };
 
 class FramesGifFrame : public FramesPaced, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(FramesGifFrame, IsThePacedPictureOfItsMoment)
+TEST_P(FramesGifFrame, EachIsThePacedPictureOfItsMoment)
 {
     const FrameCase& c = GetParam();
     const std::string screen = std::to_string(c.screen);
-    const auto gif =
-        readGif(write("show.gif", {"--screen", screen, "--seconds", "3", "--fps", "4"}));
+    char length[16];
+    std::snprintf(length, sizeof length, "%.2f", 12.0 / c.fps);
+    const auto gif = readGif(write(
+        "show.gif", {"--screen", screen, "--seconds", length, "--fps", std::to_string(c.fps)}));
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->frames.size(), 12u);
-    const auto png = decodePng(write("moment.png", {"--screen", screen, "--seconds", c.seconds}));
-    ASSERT_TRUE(png);
-    const Difference d = compare(gif->frames[static_cast<std::size_t>(c.frame - 1)].rgb, *png);
-    EXPECT_LE(d.largest, c.largestError);
-    EXPECT_LE(d.mean, c.meanError);
+    std::optional<Png> first;
+    for (std::size_t k = 1; k <= gif->frames.size(); ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        char seconds[16];
+        std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(k) / c.fps);
+        const auto png = decodePng(write("moment.png", {"--screen", screen, "--seconds", seconds}));
+        ASSERT_TRUE(png);
+        const std::vector<std::uint32_t>& shown = gif->frames[k - 1].rgb;
+        const Difference d = compare(shown, *png);
+        EXPECT_LE(d.largest, c.largestError);
+        EXPECT_LE(d.mean, c.meanError);
+        EXPECT_EQ(coloursShownTwoWays(shown, *png), 0u);
+        if (!first) first = png;
+    }
     // Another moment is another picture: the comparison tells them apart.
-    const Difference other =
-        compare(gif->frames[static_cast<std::size_t>(c.otherFrame - 1)].rgb, *png);
-    EXPECT_GT(other.mean, c.meanError);
+    EXPECT_GT(compare(gif->frames.back().rgb, *first).mean, c.meanError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FramesGifFrame,
-                         ::testing::Values(
-                             // Red, blue and black come through exactly.
-                             FrameCase{"TwoBallsExactly", 2, 7, "1.75", 6, 0, 0},
-                             // 768 random colours in 256: close, and far from the second before.
-                             FrameCase{"MosaicWithinThePalette", 7, 10, "2.5", 7, 64, 8.0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesGifFrame,
+    ::testing::Values(
+        // Red, blue and black come through exactly.
+        FrameCase{"TwoBallsExactly", 2, 4, 0, 0},
+        // 3,500 bubbles in some 3,000 colours, falling a few pixels a frame: most of each
+        // bubble stays as shown, its rims are drawn anew.
+        FrameCase{"BubblesInOnePalette", 4, 25, 48, 1.5},
+        // 768 random colours a second in 255: close, and far from the second before.
+        FrameCase{"MosaicWithinThePalette", 7, 4, 64, 8.0}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FramesPaced, GifSheetIsFourByTwoCells)
 {

@@ -1,41 +1,41 @@
 #include "gif_write.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <unordered_map>
+#include <utility>
 
 #include <gif_lib.h>
-#include <libimagequant.h>
 
 namespace frames {
 
 namespace {
 
-struct LiqAttrFree {
-    void operator()(liq_attr* a) const { liq_attr_destroy(a); }
-};
-struct LiqImageFree {
-    void operator()(liq_image* i) const { liq_image_destroy(i); }
-};
-struct LiqResultFree {
-    void operator()(liq_result* r) const { liq_result_destroy(r); }
-};
 struct MapFree {
     void operator()(ColorMapObject* m) const { GifFreeMapObject(m); }
 };
-
-// 1 is quality at any cost, 10 the fastest; past 8 the palettes visibly coarsen.
-constexpr int kQuantizeSpeed = 8;
 
 int powerOfTwoAtLeast(int n)
 {
     int p = 2;  // a colour table has at least two entries
     while (p < n) p *= 2;
     return p;
+}
+
+// The palette as a colour table, its transparent entry included.
+std::unique_ptr<ColorMapObject, MapFree> tableOf(const GifPalette& palette)
+{
+    std::unique_ptr<ColorMapObject, MapFree> map(
+        GifMakeMapObject(powerOfTwoAtLeast(palette.colours() + 1), nullptr));
+    if (!map) throw std::bad_alloc();
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const gfx::Pixel c = i < palette.colours() ? palette.colour(i) : 0;
+        map->Colors[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                          static_cast<GifByteType>(c)};
+    }
+    return map;
 }
 
 }  // namespace
@@ -65,6 +65,7 @@ bool GifWriter::fail(std::string& why)
 bool GifWriter::open(std::FILE* out, gfx::Size size, std::string& why)
 {
     out_ = out;
+    size_ = size;
     int error = 0;
     gif_ = EGifOpen(this, writeBytes, &error);
     if (!gif_) {
@@ -72,216 +73,181 @@ bool GifWriter::open(std::FILE* out, gfx::Size size, std::string& why)
         return false;
     }
     EGifSetGifVersion(gif_, true);
-    if (EGifPutScreenDesc(gif_, size.width, size.height, 8, 0, nullptr) == GIF_ERROR)
-        return fail(why);
-    // The application extension that browsers read as "loop for ever".
-    static const GifByteType kLoopName[] = "NETSCAPE2.0";
-    static const GifByteType kLoopForever[] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif_, 11, kLoopName) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif_, 3, kLoopForever) == GIF_ERROR ||
-        EGifPutExtensionTrailer(gif_) == GIF_ERROR)
-        return fail(why);
+    const auto pixels =
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
     previous_ = gfx::Surface(size.width, size.height, gfx::PixelFormat::Xrgb32);
+    shown_ = gfx::Surface(size.width, size.height, gfx::PixelFormat::Xrgb32);
+    wanted_.resize(pixels);
+    mayStay_.resize(pixels);
     first_ = true;
     return true;
 }
 
-GifWriter::Box GifWriter::changed(const gfx::Surface& frame) const
+// The screen, with the first frame's palette (when there is one) as the file's table, and the
+// application extension that browsers read as "loop for ever".
+bool GifWriter::startFile(bool withPalette)
 {
-    if (first_) return {0, 0, frame.width(), frame.height()};
+    const auto table = withPalette ? tableOf(palette_) : nullptr;
+    if (EGifPutScreenDesc(gif_, size_.width, size_.height, 8, 0, table.get()) == GIF_ERROR)
+        return false;
+    static const GifByteType kLoopName[] = "NETSCAPE2.0";
+    static const GifByteType kLoopForever[] = {1, 0, 0};
+    return EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_ERROR &&
+           EGifPutExtensionBlock(gif_, 11, kLoopName) != GIF_ERROR &&
+           EGifPutExtensionBlock(gif_, 3, kLoopForever) != GIF_ERROR &&
+           EGifPutExtensionTrailer(gif_) != GIF_ERROR;
+}
+
+bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
+{
+    if (!settlePalette(frame, why)) return false;
+    const Box box = plan(frame);
+    choose(box);
+    if (!put(box, delayCs)) return fail(why);
+    remember(frame, box);
+    return true;
+}
+
+bool GifWriter::settlePalette(const gfx::Surface& frame, std::string& why)
+{
+    if (first_) {
+        paletteIsTheFiles_ = true;
+        return palette_.choose(frame, why);
+    }
+    changed_.clear();
+    bool unknown = false;
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto now = frame.row32(y);
+        const auto was = previous_.row32(y);
+        for (std::size_t x = 0; x < now.size(); ++x) {
+            if (now[x] == was[x]) continue;
+            changed_.push_back(now[x]);
+            unknown = unknown || !palette_.knows(now[x]);
+        }
+    }
+    // Colours the palette has shown before it shows as before; for new ones a palette of the
+    // frame's own is made, and takes over if it shows the changed pixels better.
+    if (!unknown) return true;
+    if (!candidate_.choose(frame, why)) return false;
+    if (candidate_.meanError(changed_) < palette_.meanError(changed_)) {
+        std::swap(palette_, candidate_);
+        paletteIsTheFiles_ = false;
+    }
+    return true;
+}
+
+GifWriter::Box GifWriter::plan(const gfx::Surface& frame)
+{
     int left = frame.width();
     int right = -1;
     int top = -1;
     int bottom = -1;
+    std::size_t i = 0;
     for (int y = 0; y < frame.height(); ++y) {
         const auto now = frame.row32(y);
         const auto was = previous_.row32(y);
-        const auto first = std::mismatch(now.begin(), now.end(), was.begin());
-        if (first.first == now.end()) continue;
-        int last = frame.width() - 1;
-        while (now[static_cast<std::size_t>(last)] == was[static_cast<std::size_t>(last)]) --last;
-        left = std::min(left, static_cast<int>(first.first - now.begin()));
-        right = std::max(right, last);
-        if (top < 0) top = y;
-        bottom = y;
+        const auto seen = shown_.row32(y);
+        gfx::Pixel last = ~now[0];
+        std::uint8_t entry = 0;
+        for (int x = 0; x < frame.width(); ++x, ++i) {
+            const auto at = static_cast<std::size_t>(x);
+            if (now[at] != last) {
+                last = now[at];
+                entry = palette_.entryOf(last);
+            }
+            wanted_[i] = entry;
+            // Unchanged, it shows what it showed: no colour creeps from frame to frame.
+            const bool stays =
+                !first_ && (now[at] == was[at] || seen[at] == palette_.colour(entry));
+            mayStay_[i] = stays;
+            if (stays) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (top < 0) top = y;
+            bottom = y;
+        }
     }
     // A frame without change still counts: one transparent pixel.
     if (top < 0) return {0, 0, 1, 1};
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
-// A frame's colours: its table, and the entry that stands for "as the frame before" (or none).
-struct GifWriter::Palette {
-    std::unique_ptr<ColorMapObject, MapFree> map;
-    int colours = 0;
-    int transparent = NO_TRANSPARENT_COLOR;
-};
-
-bool GifWriter::add(const gfx::Surface& frame, int delayCs, std::string& why)
+bool GifWriter::allows(std::size_t i, int entry) const
 {
-    const Box box = changed(frame);
-    const bool anyKept = stage(frame, box);
-    Palette palette;
-    if (!quantize(box, anyKept, palette, why)) return false;
-    keepSoleColours(*palette.map, palette.colours, palette.transparent, indices_.size());
-    if (palette.transparent != NO_TRANSPARENT_COLOR)
-        showStayedWhereShorter(*palette.map, palette.colours, palette.transparent, box);
-    if (!put(box, palette, delayCs)) return fail(why);
-    remember(frame, box);
-    first_ = false;
-    return true;
+    if (entry == palette_.transparent()) return mayStay_[i] != 0;
+    if (wanted_[i] == entry) return true;
+    const int width = size_.width;
+    const int y = static_cast<int>(i / static_cast<std::size_t>(width));
+    const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+    return mayStay_[i] != 0 &&
+           shown_.row32(y)[static_cast<std::size_t>(x)] == palette_.colour(entry);
 }
 
-bool GifWriter::stage(const gfx::Surface& frame, const Box& box)
+// Fewest runs: an entry goes on for as long as the pixels allow it; where it cannot, the entry
+// that goes on furthest from there takes over (the pixel's own colour, or transparent).
+void GifWriter::choose(const Box& box)
 {
+    const auto width = static_cast<std::size_t>(size_.width);
     const auto count = static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
-    rgba_.resize(count * 4);
     indices_.resize(count);
-    // Pixels that stayed are left transparent (alpha 0), so they show the frame before.
-    bool anyKept = false;
-    std::uint8_t* o = rgba_.data();
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        const auto now = frame.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                static_cast<std::size_t>(box.width));
-        const auto was = previous_.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                    static_cast<std::size_t>(box.width));
-        for (std::size_t x = 0; x < now.size(); ++x, o += 4) {
-            const gfx::Pixel p = now[x];
-            const bool kept = !first_ && p == was[x];
-            anyKept |= kept;
-            o[0] = static_cast<std::uint8_t>(p >> 16);
-            o[1] = static_cast<std::uint8_t>(p >> 8);
-            o[2] = static_cast<std::uint8_t>(p);
-            o[3] = kept ? 0 : 255;
+    const auto frameIndex = [&](std::size_t k) {
+        return (static_cast<std::size_t>(box.y) + k / static_cast<std::size_t>(box.width)) * width +
+               static_cast<std::size_t>(box.x) + k % static_cast<std::size_t>(box.width);
+    };
+    const auto reach = [&](std::size_t from, int entry) {
+        std::size_t k = from;
+        while (k < count && allows(frameIndex(k), entry)) ++k;
+        return k - from;
+    };
+    const int clear = palette_.transparent();
+    int current = -1;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = frameIndex(k);
+        if (current < 0 || !allows(i, current)) {
+            const int own = wanted_[i];
+            current = mayStay_[i] && reach(k, clear) >= reach(k, own) ? clear : own;
         }
+        indices_[k] = static_cast<std::uint8_t>(current);
     }
-    return anyKept;
 }
 
-bool GifWriter::quantize(const Box& box, bool anyKept, Palette& palette, std::string& why)
+bool GifWriter::put(const Box& box, int delayCs)
 {
-    std::unique_ptr<liq_attr, LiqAttrFree> attr(liq_attr_create());
-    if (!attr) throw std::bad_alloc();
-    liq_set_speed(attr.get(), kQuantizeSpeed);
-    std::unique_ptr<liq_image, LiqImageFree> image(
-        liq_image_create_rgba(attr.get(), rgba_.data(), box.width, box.height, 0));
-    liq_result* raw = nullptr;
-    const liq_error error =
-        image ? liq_image_quantize(image.get(), attr.get(), &raw) : LIQ_OUT_OF_MEMORY;
-    std::unique_ptr<liq_result, LiqResultFree> result(raw);
-    if (error == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
-    if (error != LIQ_OK) {
-        why = "cannot choose the colours of a frame";
-        return false;
-    }
-    // No dithering: flat areas stay flat, which is what the show draws and what LZW packs.
-    liq_set_dithering_level(result.get(), 0);
-    const liq_error mapped =
-        liq_write_remapped_image(result.get(), image.get(), indices_.data(), indices_.size());
-    if (mapped == LIQ_OUT_OF_MEMORY) throw std::bad_alloc();
-    if (mapped != LIQ_OK) {
-        why = "cannot map the colours of a frame";
-        return false;
-    }
-    const liq_palette* chosen = liq_get_palette(result.get());
-    palette.colours = static_cast<int>(chosen->count);
-    palette.map.reset(GifMakeMapObject(powerOfTwoAtLeast(palette.colours), nullptr));
-    if (!palette.map) {
-        why = "out of memory";
-        return false;
-    }
-    ColorMapObject& map = *palette.map;
-    for (int i = 0; i < palette.colours; ++i) {
-        const liq_color c = chosen->entries[i];
-        map.Colors[i] = {c.r, c.g, c.b};
-        if (anyKept && c.a == 0) palette.transparent = i;
-    }
-    for (int i = palette.colours; i < map.ColorCount; ++i) map.Colors[i] = {0, 0, 0};
-    return true;
-}
-
-bool GifWriter::put(const Box& box, const Palette& palette, int delayCs)
-{
+    if (first_ && !startFile(true)) return false;
+    const int clear = palette_.transparent();
+    const bool anyClear = std::find(indices_.begin(), indices_.end(), clear) != indices_.end();
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
     control.DelayTime = delayCs;
-    control.TransparentColor = palette.transparent;
+    control.TransparentColor = anyClear ? clear : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
+    const auto table = paletteIsTheFiles_ ? nullptr : tableOf(palette_);
     return EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_ERROR &&
-           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, palette.map.get()) !=
+           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, table.get()) !=
                GIF_ERROR &&
            EGifPutLine(gif_, indices_.data(), static_cast<int>(indices_.size())) != GIF_ERROR;
 }
 
 void GifWriter::remember(const gfx::Surface& frame, const Box& box)
 {
+    const int clear = palette_.transparent();
+    std::size_t k = 0;
     for (int y = box.y; y < box.y + box.height; ++y) {
-        const auto now = frame.row32(y).subspan(static_cast<std::size_t>(box.x),
-                                                static_cast<std::size_t>(box.width));
-        std::copy(now.begin(), now.end(),
-                  previous_.row32(y).begin() + static_cast<std::ptrdiff_t>(box.x));
+        const auto row = shown_.row32(y);
+        for (int x = box.x; x < box.x + box.width; ++x, ++k)
+            if (indices_[k] != clear)
+                row[static_cast<std::size_t>(x)] = palette_.colour(indices_[k]);
     }
-}
-
-void GifWriter::keepSoleColours(ColorMapObject& map, int colours, int transparent,
-                                std::size_t count)
-{
-    // The palette comes back through libimagequant's gamma arithmetic, a level off here and
-    // there; an entry that stands for one colour alone takes that colour exactly.
-    constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
-    constexpr std::uint32_t kMixed = 0xFFFFFFFE;
-    std::array<std::uint32_t, 256> sole;
-    sole.fill(kUnseen);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t k = indices_[i];
-        if (k == transparent) continue;
-        const std::uint8_t* p = &rgba_[i * 4];
-        const std::uint32_t c = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-        if (sole[k] == kUnseen)
-            sole[k] = c;
-        else if (sole[k] != c)
-            sole[k] = kMixed;
-    }
-    for (int k = 0; k < colours; ++k) {
-        const std::uint32_t c = sole[static_cast<std::size_t>(k)];
-        if (c == kUnseen || c == kMixed) continue;
-        map.Colors[k] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
-                         static_cast<GifByteType>(c)};
-    }
-}
-
-void GifWriter::showStayedWhereShorter(const ColorMapObject& map, int colours, int transparent,
-                                       const Box& box)
-{
-    const auto key = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
-    };
-    exact_.clear();
-    for (int k = 0; k < colours; ++k) {
-        const GifColorType c = map.Colors[k];
-        if (k != transparent) exact_.emplace(key(c.Red, c.Green, c.Blue), k);
-    }
-    std::size_t i = 0;
-    for (int y = 0; y < box.height; ++y) {
-        for (int x = 0; x < box.width; ++x, ++i) {
-            if (x == 0 || indices_[i] != transparent || indices_[i - 1] == transparent) continue;
-            const std::uint8_t* p = &rgba_[i * 4];
-            const GifColorType left = map.Colors[indices_[i - 1]];
-            if (left.Red == p[0] && left.Green == p[1] && left.Blue == p[2]) {
-                indices_[i] = indices_[i - 1];
-                continue;
-            }
-            const auto same = exact_.find(key(p[0], p[1], p[2]));
-            if (same != exact_.end()) indices_[i] = static_cast<std::uint8_t>(same->second);
-        }
-    }
+    for (int y = 0; y < frame.height(); ++y)
+        std::copy_n(frame.row32(y).begin(), frame.width(), previous_.row32(y).begin());
+    first_ = false;
 }
 
 bool GifWriter::close(std::string& why)
 {
+    if (first_ && !startFile(false)) return fail(why);
     int error = 0;
     GifFileType* gif = gif_;
     gif_ = nullptr;
