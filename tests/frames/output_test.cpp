@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -429,6 +430,14 @@ TEST_P(FramesSignal, EndsTheRunAndRemovesTheTemporaryFile)
     RunHow how;
     how.fileSize = GetParam().fileSize;
     if (how.fileSize == 0) how.meanwhile = signalOnceStarted(dir, GetParam().sig);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer would take SIGSEGV after the cleanup, report it and end by SIGABRT.
+    how.inChild = [] {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":handle_segv=0").c_str(),
+                 1);
+    };
+#endif
     const Outcome o = frames(args, how);
     EXPECT_EQ(o.signal, GetParam().sig) << o.status << " " << o.err;
     EXPECT_TRUE(namesIn(dir).empty()) << namesIn(dir).front();
@@ -455,6 +464,9 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"AlrmAtTheMaximumCount",
                {"--screen", "1", "--passes", "1000000000000", "--out"},
                SIGALRM},
+        // The signals of faults, which dump core: from a library's abort(), a bad pointer.
+        Ending{"AbrtDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGABRT},
+        Ending{"SegvDuringAGif", {"--screen", "4", "--seconds", "86400", "--gif"}, SIGSEGV},
         // The mosaic's GIF outgrows 200 KB within its first seconds.
         Ending{"FileSizeLimitDuringAGif",
                {"--screen", "7", "--seconds", "86400", "--gif"},

@@ -32,14 +32,15 @@ void removeTemporary() noexcept
     if (g_armed.load()) ::unlink(g_doomed);
 }
 
-// Once: the temporary file goes when a signal ends the run, when memory runs out, and when a
-// library gives up with exit() (libgomp when it cannot start a thread), skipping every
-// destructor. The children of a sheet inherit the handlers but not the file.
+// Once: the temporary file goes when a signal ends the run (one sent, or one of a fault, abort()
+// and std::terminate among them), when memory runs out, and when a library gives up with exit(),
+// skipping every destructor. The children of a sheet inherit the handlers but not the file.
 void removeTemporaryWhateverHappens()
 {
     static const bool installed = [] {
         gfx::setLastCleanup(removeTemporary);
         gfx::endBySignalsAfterCleanup();
+        gfx::endByFaultsAfterCleanup();
         return true;
     }();
     (void)installed;

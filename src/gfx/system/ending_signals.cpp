@@ -38,7 +38,54 @@ extern "C" void cleanUpAndEnd(int sig)
     endBySignal(sig);
 }
 
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+// What each fault signal did before; put back once the cleanup has run.
+struct sigaction g_beforeFault[NSIG];
+
+// Room for the handler where the fault is a stack that overflowed.
+alignas(16) char g_faultStack[64 * 1024];
+
+bool faultComesAgain(int sig, const siginfo_t* info)
+{
+    // A fault of an instruction (not a signal sent, nor a trap that has passed) happens again
+    // when the handler returns, as the instruction runs again.
+    return info && info->si_code > 0 && info->si_code != SI_KERNEL &&
+           (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
+}
+
+extern "C" void cleanUpAfterFault(int sig, siginfo_t* info, void*)
+{
+    runLastCleanup();
+    ::sigaction(sig, &g_beforeFault[sig], nullptr);
+    if (faultComesAgain(sig, info)) return;
+    const auto before = g_beforeFault[sig].sa_handler;
+    if (before == SIG_DFL || before == SIG_IGN) endBySignal(sig);
+    // Sent again, it reaches the handler that was there before once this one returns.
+    ::raise(sig);
+}
+
 }  // namespace
+
+void endByFaultsAfterCleanup() noexcept
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t own{};
+        own.ss_sp = g_faultStack;
+        own.ss_size = sizeof g_faultStack;
+        ::sigaltstack(&own, nullptr);
+    }
+    struct sigaction fault {};
+    fault.sa_sigaction = cleanUpAfterFault;
+    fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    ::sigemptyset(&fault.sa_mask);
+    addEndingSignals(fault.sa_mask);  // the cleanup runs once, for the fault
+    for (const int sig : kFaultSignals) ::sigaction(sig, &fault, &g_beforeFault[sig]);
+}
 
 void addEndingSignals(sigset_t& set) noexcept
 {

@@ -24,6 +24,14 @@ void addEndingSignals(sigset_t& set) noexcept;
 // handler keeps it. Installed once; later calls do nothing.
 void endBySignalsAfterCleanup() noexcept;
 
+// From now on the signals of the process's own faults (SEGV, BUS, FPE, ILL, TRAP, SYS, and ABRT,
+// from abort() in a library or std::terminate too) run the last cleanup first and then end the
+// process as they would have: by the same signal with its default action, the core dump kept,
+// or through the handler that was there before (a sanitizer's, which then reports). A stack
+// that overflowed leaves room for it (a stack of its own for signals, unless there is one).
+// Installed once; later calls do nothing.
+void endByFaultsAfterCleanup() noexcept;
+
 // Holds the ending signals off for its lifetime: a step that must not be cut in half (making a
 // file and noting its name for the cleanup, copying over a file in place) runs under it, and a
 // signal that came meanwhile is delivered afterwards.

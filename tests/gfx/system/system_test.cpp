@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +196,105 @@ TEST(EndingSignalsDeathTest, TheFirstNotedOneEndsTheProcessOnceAsked)
 {
     EXPECT_EXIT(endByTheNotedOne(true), testing::KilledBySignal(SIGTERM), "");
     EXPECT_EXIT(endByTheNotedOne(false), testing::ExitedWithCode(0), "");
+}
+
+// --- the signals of faults ---
+
+void prepareForFaults()
+{
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    gfx::setLastCleanup(sayCleaned);
+    gfx::endByFaultsAfterCleanup();
+}
+
+[[noreturn]] void faultAfterPreparing(int sig)
+{
+    prepareForFaults();
+    if (sig == SIGABRT)
+        std::abort();  // as a library gives up
+    else
+        ::raise(sig);
+    std::_Exit(3);
+}
+
+TEST(FaultSignalsDeathTest, EachRunsTheCleanupAndEndsTheProcessByItself)
+{
+    std::vector<int> faults = {SIGABRT, SIGILL, SIGTRAP, SIGSYS};
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's handlers take these after the cleanup, and report them their way.
+    faults.insert(faults.end(), {SIGSEGV, SIGBUS, SIGFPE});
+#endif
+    for (const int sig : faults) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(faultAfterPreparing(sig), testing::KilledBySignal(sig), "^cleaned\n$");
+    }
+}
+
+[[noreturn]] void terminateAfterPreparing()
+{
+    prepareForFaults();
+    std::terminate();
+}
+
+TEST(FaultSignalsDeathTest, TerminateRunsTheCleanupAndEndsByAbort)
+{
+    EXPECT_EXIT(terminateAfterPreparing(), testing::KilledBySignal(SIGABRT), "cleaned\n$");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+int* volatile g_nowhere = nullptr;
+
+[[noreturn]] void writeThroughANullPointer()
+{
+    prepareForFaults();
+    *g_nowhere = 1;
+    std::_Exit(3);
+}
+
+volatile int g_deepest = 1 << 30;
+
+// Each call holds a page of its own, so that the stack runs out soon.
+__attribute__((noinline)) int deeper(int n)
+{
+    volatile char page[4096];
+    page[0] = static_cast<char>(n);
+    return n < g_deepest ? deeper(n + 1) + page[0] : 0;
+}
+
+[[noreturn]] void overflowTheStack()
+{
+    prepareForFaults();
+    std::_Exit(deeper(0));
+}
+
+// Faults of the program itself: the instruction faults again after the cleanup and the
+// process ends by the signal as it would have.
+TEST(FaultSignalsDeathTest, ARealFaultRunsTheCleanupAndEndsByIt)
+{
+    EXPECT_EXIT(writeThroughANullPointer(), testing::KilledBySignal(SIGSEGV), "^cleaned\n$");
+    EXPECT_EXIT(overflowTheStack(), testing::KilledBySignal(SIGSEGV), "^cleaned\n$");
+}
+#endif
+
+extern "C" void sayTheirs(int)
+{
+    gfx::writeAll(STDERR_FILENO, "theirs\n");
+    std::_Exit(5);
+}
+
+[[noreturn]] void faultWithAHandlerBefore()
+{
+    std::signal(SIGBUS, sayTheirs);
+    prepareForFaults();
+    ::raise(SIGBUS);
+    std::_Exit(3);
+}
+
+// A handler that was there before (a sanitizer's) still takes the signal, after the cleanup.
+TEST(FaultSignalsDeathTest, AHandlerThatWasThereTakesItAfterTheCleanup)
+{
+    EXPECT_EXIT(faultWithAHandlerBefore(), testing::ExitedWithCode(5), "^cleaned\ntheirs\n$");
 }
 
 // Inside its own handler a signal is blocked; ending by it still ends the process at once.
