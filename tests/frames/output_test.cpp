@@ -2,6 +2,7 @@
 // signals that end a run, and its progress line.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -295,6 +296,42 @@ TEST_F(FramesEnds, HardLinkOnAFullDiskKeepsTheOldPictureUnderBothNames)
         EXPECT_EQ(namesIn(dir), (std::vector<std::string>{name, "filler", link}));
         for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
     }
+}
+
+// In a mount namespace of its own, /tmp read-only: true when that could be made here.
+bool makeTmpReadOnly()
+{
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=4k") == 0;
+}
+
+TEST_F(FramesEnds, HardLinkIsCopiedBesideItThoughTmpIsReadOnly)
+{
+    if (!isRoot()) GTEST_SKIP() << "a mount namespace of its own needs root";
+    const pid_t probe = ::fork();
+    if (probe == 0) ::_exit(makeTmpReadOnly() ? 0 : 1);
+    int status = 0;
+    ::waitpid(probe, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "cannot mount over /tmp in a namespace of its own here";
+    // Outside /tmp, which the run does not see.
+    std::string folder = (fs::path(VELLORAN_BUILD_DIR) / "hard-link-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(folder.data()));
+    const fs::path d = folder;
+    std::ofstream(d / "a.png") << "old";
+    fs::create_hard_link(d / "a.png", d / "b.png");
+    RunHow how;
+    how.inChild = [] {
+        ::unsetenv("TMPDIR");  // nowhere else to go
+        if (!makeTmpReadOnly()) ::_exit(126);
+    };
+    const Outcome o = frames({"--out", (d / "b.png").string()}, how);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::equivalent(d / "a.png", d / "b.png"));
+    expectPngFile(d / "a.png");
+    EXPECT_EQ(namesIn(d), (std::vector<std::string>{"a.png", "b.png"}));
+    fs::remove_all(d);
 }
 
 TEST_F(FramesEnds, UnwritableFolderIsARunTimeFailure)

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,23 @@ bool reserveRoom(int fd, off_t size)
         return false;
     }
     return true;
+}
+
+// --- a file without a name ---
+
+// A file to read and write in `folder` (ending in '/', or empty for the working folder) that
+// no name leads to; -1 with errno.
+int unnamedFileIn(const std::string& folder)
+{
+    const std::string dir = folder.empty() ? std::string("./") : folder;
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    // A file system without them: a named file whose name goes at once.
+    std::string name = dir + ".velloran-frames.XXXXXX";
+    const gfx::EndingSignalsHeld held;
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
 }
 
 // --- names ---
@@ -229,14 +247,33 @@ bool OutputFile::open(std::string& why)
         // Renaming over it would part this name from the file its other names share.
         kind_ = Kind::InPlace;
         inPlaceFd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (inPlaceFd_ < 0 || !(file_ = std::tmpfile())) {
+        if (inPlaceFd_ < 0) {
             why = failure(reason());
             return false;
         }
-        return true;
+        return openScratch(why);
     }
     kind_ = Kind::Replace;
     return openTemporary(target_, exists ? &st : nullptr, why);
+}
+
+// The picture of a hard-linked target is made in a file without a name, beside the target where
+// its folder takes one, else in TMPDIR (or /tmp); it goes with the run however the run ends.
+bool OutputFile::openScratch(std::string& why)
+{
+    int fd = unnamedFileIn(folderOf(target_));
+    const int besideErrno = errno;
+    if (fd < 0) {
+        const char* tmp = std::getenv("TMPDIR");
+        fd = unnamedFileIn(tmp && *tmp ? std::string(tmp) + "/" : std::string("/tmp/"));
+    }
+    if (fd < 0) errno = besideErrno;
+    if (fd < 0 || !(file_ = ::fdopen(fd, "w+b"))) {
+        why = failure(reason());
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool OutputFile::openTemporary(const std::string& target, const struct stat* existing,

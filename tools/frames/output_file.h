@@ -4,8 +4,9 @@
 // that takes its name only when complete, so a failed, refused or interrupted run leaves
 // nothing behind and an existing file keeps its mode. A symbolic link is followed and its
 // target written that way. A regular file with other hard links is written in place once the
-// picture is complete, and only once the file system has set aside room for all of it: a full
-// disk refuses the picture and leaves the old one. A device, a FIFO or standard output ("-")
+// picture is complete (made meanwhile in a file without a name beside it, or in TMPDIR where
+// its folder takes none), and only once the file system has set aside room for all of it: a
+// full disk refuses the picture and leaves the old one. A device, a FIFO or standard output ("-")
 // is written directly: nothing there can be replaced.
 #pragma once
 
@@ -44,6 +45,7 @@ private:
     enum class Kind : std::uint8_t { Replace, InPlace, Direct };
 
     bool openTemporary(const std::string& target, const struct stat* existing, std::string& why);
+    bool openScratch(std::string& why);
     bool copyInPlace(std::string& why);
     void discard();
 
