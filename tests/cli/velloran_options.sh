@@ -147,6 +147,12 @@ run --speed $'\e[2J\n'
 [[ $status == 2 ]] || fail "--speed ESC[2J: status $status, wanted 2"
 [[ $(lines "$work/err") == 1 ]] && no_control_bytes || fail "--speed ESC[2J: $(cat -v "$work/err")"
 grep -qF "not '\e[2J\n'" "$work/err" || fail "--speed ESC[2J: not shown escaped: $(cat -v "$work/err")"
+# A long value is echoed cut short: the first 200 characters and an ellipsis.
+run --speed "$(printf '%0130000d' 0)"
+[[ $status == 2 ]] || fail "--speed of 130000 bytes: status $status, wanted 2"
+[[ $(lines "$work/err") == 1 && $(wc -c <"$work/err") -lt 400 ]] ||
+    fail "--speed of 130000 bytes: $(wc -c <"$work/err") bytes in $(lines "$work/err") lines"
+grep -qF "not '$(printf '%0200d' 0)…'" "$work/err" || fail "--speed of 130000 bytes: not cut: $(head -c 300 "$work/err")"
 DISPLAY=$'\e[2J' ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run
 [[ $status == 1 ]] || fail "DISPLAY=ESC[2J: status $status, wanted 1"
 [[ $(lines "$work/err") == 1 ]] && no_control_bytes || fail "DISPLAY=ESC[2J: $(cat -v "$work/err")"

@@ -160,6 +160,15 @@ TEST_F(Frames, EchoesControlBytesOfAnArgumentEscaped)
               "--help)\n");
 }
 
+TEST_F(Frames, EchoesALongArgumentCutShort)
+{
+    const Outcome o =
+        frames({"--screen", std::string(130000, '7'), "--out", (dir / "out.png").string()});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "velloran-frames: --screen wants a screen number from 0 to 7, not '" +
+                         std::string(200, '7') + "\xe2\x80\xa6' (see --help)\n");
+}
+
 // --- pictures ---
 
 class FramesScreen : public Frames, public ::testing::WithParamInterface<int> {};

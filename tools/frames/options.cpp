@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gfx/entry/option_table.h"
+#include "gfx/entry/printable_text.h"
 #include "gfx/entry/program_options.h"
 
 namespace frames {
@@ -262,7 +263,7 @@ std::string tooShortForAFrame(const Given& given)
     while (shown.back() == '0') shown.pop_back();
     if (shown.back() == '.') shown.pop_back();
     return "with --gif, --seconds wants at least one frame's time (" + shown + " s at --fps " +
-           std::to_string(o.fps) + "), not '" + given.seconds + "'";
+           std::to_string(o.fps) + "), not '" + gfx::echoedText(given.seconds) + "'";
 }
 
 // The combinations of options: which go together and what each mode needs. Empty when they fit.

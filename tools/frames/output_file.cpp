@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/entry/printable_text.h"
 #include "gfx/system/ending_signals.h"
 #include "gfx/system/last_cleanup.h"
 #include "gfx/system/write_all.h"
@@ -181,14 +182,14 @@ bool OutputFile::nameFits(const std::string& name, std::string_view extension, s
     if (name == "-" || endsWith(name, extension)) return true;
     struct stat st {};
     if (::stat(name.c_str(), &st) == 0 && isStream(st.st_mode)) return true;
-    why = "'" + name + "' does not end in " + std::string(extension);
+    why = "'" + gfx::echoedText(name) + "' does not end in " + std::string(extension);
     return false;
 }
 
 std::string OutputFile::failure(const std::string& why) const
 {
     return (name_ == "-" ? std::string("cannot write to standard output")
-                         : "cannot write '" + name_ + "'") +
+                         : "cannot write '" + gfx::echoedText(name_) + "'") +
            ": " + why;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gfx/entry/printable_text.h"
+
 #ifndef VELLORAN_VERSION
 #define VELLORAN_VERSION "unknown"
 #endif
@@ -16,7 +18,7 @@ namespace {
 
 bool isOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return "'" + echoedText(text) + "'"; }
 
 // `text` with "{range}" in it replaced by the row's range.
 std::string withRange(std::string_view text, const OptionRow& row)

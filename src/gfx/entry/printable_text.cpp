@@ -45,42 +45,62 @@ std::size_t printableSequence(std::string_view text)
     return length;
 }
 
+// Appends the printable form of the character at text[i] to `out`; returns the index after it
+// and, in `shown`, how many characters it added.
+std::size_t appendPrintable(std::string_view text, std::size_t i, std::string& out,
+                            std::size_t& shown)
+{
+    const std::size_t before = out.size();
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+        shown = 1;
+        return i + 1;
+    }
+    if (c >= 0x80) {
+        if (const std::size_t n = printableSequence(text.substr(i))) {
+            out += text.substr(i, n);
+            shown = 1;
+            return i + n;
+        }
+        appendHex(out, c);
+        shown = out.size() - before;
+        return i + 1;
+    }
+    switch (c) {
+    case '\a': out += "\\a"; break;
+    case '\b': out += "\\b"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\v': out += "\\v"; break;
+    case '\f': out += "\\f"; break;
+    case '\r': out += "\\r"; break;
+    case 0x1B: out += "\\e"; break;
+    default: appendHex(out, c); break;
+    }
+    shown = out.size() - before;
+    return i + 1;
+}
+
 }  // namespace
 
 std::string printableText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        if (c >= 0x80) {
-            if (const std::size_t n = printableSequence(text.substr(i))) {
-                out += text.substr(i, n);
-                i += n;
-            } else {
-                appendHex(out, c);
-                ++i;
-            }
-            continue;
-        }
-        switch (c) {
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\v': out += "\\v"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case 0x1B: out += "\\e"; break;
-        default: appendHex(out, c); break;
-        }
-        ++i;
-    }
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < text.size();) i = appendPrintable(text, i, out, shown);
+    return out;
+}
+
+std::string echoedText(std::string_view text)
+{
+    std::string out;
+    std::size_t shown = 0;
+    std::size_t i = 0;
+    for (std::size_t one = 0; i < text.size() && shown < kEchoedCharacters; shown += one)
+        i = appendPrintable(text, i, out, one);
+    if (i < text.size()) out += "\u2026";  // …
     return out;
 }
 

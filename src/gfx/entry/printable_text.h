@@ -3,6 +3,7 @@
 // instead of clearing the screen, and a message stays on its one line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,13 @@ namespace gfx {
 // byte that is not part of well-formed UTF-8. Printable text, UTF-8 included, is kept; a
 // backslash is kept as it is.
 std::string printableText(std::string_view text);
+
+// How much of a value a message echoes.
+constexpr std::size_t kEchoedCharacters = 200;
+
+// `text` as a message echoes a value from outside: printable, and past its first
+// kEchoedCharacters characters (an escape counted as the characters it shows) cut off with an
+// ellipsis, so that an argument of any length keeps the message short.
+std::string echoedText(std::string_view text);
 
 }  // namespace gfx

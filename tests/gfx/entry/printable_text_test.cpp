@@ -39,4 +39,49 @@ INSTANTIATE_TEST_SUITE_P(
         Escape{"\xe0\x80\xaf", "\\xe0\\x80\\xaf"}, Escape{"\xed\xa0\x80", "\\xed\\xa0\\x80"},
         Escape{"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, Escape{"\xfe\xff", "\\xfe\\xff"}));
 
+struct Echo {
+    const char* what;
+    std::string text;
+    std::string shown;
+};
+
+class EchoedText : public ::testing::TestWithParam<Echo> {};
+
+TEST_P(EchoedText, IsPrintableAndCutAfter200Characters)
+{
+    EXPECT_EQ(gfx::echoedText(GetParam().text), GetParam().shown);
+}
+
+const std::string kEllipsis = "\xe2\x80\xa6";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EchoedText,
+    ::testing::Values(Echo{"ShortAsPrintable", "x\x1b[2J", "x\\e[2J"},
+                      Echo{"Exactly200", std::string(200, 'a'), std::string(200, 'a')},
+                      Echo{"OneMore", std::string(201, 'a'), std::string(200, 'a') + kEllipsis},
+                      Echo{"The130000ByteArgument", std::string(130000, 'a'),
+                           std::string(200, 'a') + kEllipsis},
+                      // Characters, not bytes: no UTF-8 sequence cut in two.
+                      Echo{"Utf8",
+                           [] {
+                               std::string e;
+                               for (int i = 0; i < 300; ++i) e += "\xc3\xa9";
+                               return e;
+                           }(),
+                           [] {
+                               std::string e;
+                               for (int i = 0; i < 200; ++i) e += "\xc3\xa9";
+                               return e + kEllipsis;
+                           }()},
+                      // An escape is shown whole, and counts as the characters it shows.
+                      Echo{"EscapeAtTheEnd", std::string(199, 'a') + "\x1b" + "bc",
+                           std::string(199, 'a') + "\\e" + kEllipsis},
+                      Echo{"EscapesCounted", std::string(60, '\x01') + "tail",
+                           [] {
+                               std::string e;
+                               for (int i = 0; i < 50; ++i) e += "\\x01";
+                               return e + kEllipsis;
+                           }()}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace
