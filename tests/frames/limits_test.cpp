@@ -17,6 +17,14 @@ using namespace frames_test;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+constexpr const char* kNeedsMore =
+    "AddressSanitizer needs more address space than any limit that tests this";
+
 class FramesUnderALimit : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,9 +47,7 @@ void expectShortOfMemory(const Outcome& o, rlim_t mb)
 
 TEST_F(FramesUnderALimit, OutOfMemoryIsOneLineAndLeavesNothing)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that tests this";
-#else
+    if (kAddressSanitizer) GTEST_SKIP() << kNeedsMore;
     // Between the limit below which the loader fails and the one above which the sheet fits,
     // memory runs out somewhere along the way, in the tool or in one of its children.
     int shortOfMemory = 0;
@@ -64,7 +70,6 @@ TEST_F(FramesUnderALimit, OutOfMemoryIsOneLineAndLeavesNothing)
         fs::remove(dir / "sheet.png");
     }
     if (shortOfMemory == 0) GTEST_SKIP() << "no limit from 8 to 24 MB ran it short here";
-#endif
 }
 
 // The first `count` of the processors the test may use (all of them for 0), for the child.
@@ -97,9 +102,7 @@ class FramesGifUnderALimit : public FramesUnderALimit,
 // cannot start leaves its share to the others.
 TEST_P(FramesGifUnderALimit, IsThePictureOrOneLineOfItsOwn)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer needs more address space than any limit that tests this";
-#else
+    if (kAddressSanitizer) GTEST_SKIP() << kNeedsMore;
     int shortOfMemory = 0;
     for (const rlim_t mb : {12, 16, 20, 24, 32, 48, 64, 128}) {
         RunHow how;
@@ -124,7 +127,6 @@ TEST_P(FramesGifUnderALimit, IsThePictureOrOneLineOfItsOwn)
         fs::remove(gif);
     }
     if (shortOfMemory == 0) GTEST_SKIP() << "no limit from 12 MB up ran it short here";
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FramesGifUnderALimit,
