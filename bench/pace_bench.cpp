@@ -80,7 +80,7 @@ double processorSecondsOf(const char* pid)
 struct Reading {
     Clock::time_point when;
     std::uint64_t passes = 0;
-    gfx::SdlPresentStats presents;
+    gfx::PresentStats presents;
     double cpu = 0;
     double serverCpu = 0;
 };
@@ -89,7 +89,7 @@ struct Reading {
 // `settle` after the greeting and `span` later, then ESC.
 class PacedRun final : public gfx::Display {
 public:
-    PacedRun(gfx::Display& real, const gfx::SdlPresentStats& stats, int screen,
+    PacedRun(gfx::Display& real, const gfx::PresentStats& stats, int screen,
              std::chrono::milliseconds span)
         : real_(real), stats_(stats), screen_(screen), span_(span)
     {
@@ -162,7 +162,7 @@ private:
     }
 
     gfx::Display& real_;
-    const gfx::SdlPresentStats& stats_;
+    const gfx::PresentStats& stats_;
     int screen_;
     std::chrono::milliseconds span_;
     std::deque<gfx::InputEvent> injected_;
@@ -173,7 +173,7 @@ private:
     bool done_ = false;
 };
 
-gfx::SdlPresentStats g_stats;
+gfx::PresentStats g_stats;
 
 // The measured span of each screen: VELLORAN_PACE_SECONDS, 5 s unless it gives a positive time.
 std::chrono::milliseconds measuredSpan()

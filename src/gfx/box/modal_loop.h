@@ -8,6 +8,7 @@
 
 #include "gfx/box/modal_box.h"
 #include "gfx/display/display.h"
+#include "gfx/display/paced_presents.h"
 
 namespace gfx {
 
@@ -27,15 +28,16 @@ public:
 BoxAnswer runModalBox(const BoxRequest& request, Size screen, BoxHost& host);
 
 // What a display shows while a box is open: its screen with the box over it.
-class BoxOverlay {
+class BoxOverlay final : public ScreenOverlay {
 public:
     void show(const ModalBox* box)
     {
         box_ = box;
         if (!box_) picture_ = Surface();
     }
+    [[nodiscard]] bool shown() const { return box_ != nullptr; }
     // The screen as a person sees it, the open box over it.
-    const Surface& over(const Surface& screen)
+    const Surface& over(const Surface& screen) override
     {
         if (!box_) return screen;
         box_->compose(screen, picture_);

@@ -10,7 +10,7 @@
 #include "gfx/sdl/foreign_window.h"
 #include "gfx/sdl/quit_signals.h"
 #include "gfx/sdl/session_bus.h"
-#include "gfx/sdl/startup_watch.h"
+#include "gfx/system/startup_watch.h"
 
 namespace gfx::sdl {
 namespace {

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <new>
+
+#include "gfx/sdl/connection.h"
+#include "gfx/sdl/texture_present.h"
+
 namespace gfx::sdl {
 namespace {
 
@@ -12,7 +18,47 @@ bool sameLayout(const SDL_Surface* s)
            s->format->Gmask == 0x0000FF00 && s->format->Bmask == 0x000000FF;
 }
 
+// SDL's software renderer says only that no driver matched when it could not have the window's
+// framebuffer; when there is no room for one, it is memory that ran out.
+void throwIfNoRoomFor(std::size_t bytes)
+{
+    void* volatile block = std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+    std::free(block);
+}
+
 }  // namespace
+
+// The window's own pixels where the driver has them (X11): the picture is scaled straight into
+// them, and only what changed is sent. Wayland has none: a texture through SDL's renderer.
+std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels,
+                                               const Connection& connection, std::string& whyNot)
+{
+    if (!windowPixels) {
+        std::string why;
+        std::unique_ptr<Presenter> texture = TexturePresenter::open(window, why);
+        if (texture) return texture;
+        SDL_SetError("%s", why.c_str());
+        connection.fail("the renderer", whyNot);
+        return nullptr;
+    }
+    if (!SDL_GetWindowSurface(window)) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        throwIfNoRoomFor(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        connection.fail("the window's pixels", whyNot);
+        return nullptr;
+    }
+    return std::make_unique<WindowPresenter>(window);
+}
+
+Size WindowPresenter::targetSize() const
+{
+    Size size;
+    if (window_) SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
+    return size;
+}
 
 WindowPresenter::~WindowPresenter()
 {

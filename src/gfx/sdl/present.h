@@ -6,18 +6,28 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "gfx/display/presenter.h"
 #include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
-#include "gfx/sdl/presenter.h"
 
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace gfx::sdl {
+
+class Connection;
+
+// Shows the picture in `window`: into its own pixels where the driver has them
+// (`windowPixels`: X11), else through a texture of SDL's renderer (Wayland). Null, with the
+// reason, when neither can be had.
+std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels,
+                                               const Connection& connection, std::string& whyNot);
 
 class WindowPresenter final : public Presenter {
 public:
@@ -35,6 +45,7 @@ public:
     {
         return scaler_.toPicture(x, y);
     }
+    [[nodiscard]] Size targetSize() const override;
     // Presents that sent pixels to the window.
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 

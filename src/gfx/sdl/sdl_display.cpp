@@ -1,8 +1,8 @@
 // The real screen through SDL2: the Display calls, made of the display's parts: SDL's start and
 // end (connection.h), where the window goes (placement.h), the screen and its paced presents
-// (frame_presents.h), and SDL's events as input (events.h). The platform's message box is shown
-// as a layer over the screen; the waits show what was drawn at the display's next frame within
-// them.
+// (display/paced_presents.h), and SDL's events as input (events.h). The platform's message box is
+// shown as a layer over the screen; the waits show what was drawn at the display's next frame
+// within them.
 #include "gfx/sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -15,14 +15,15 @@
 #include <thread>
 
 #include "gfx/box/modal_loop.h"
+#include "gfx/display/paced_presents.h"
 #include "gfx/display/pass_pacer.h"
 #include "gfx/sdl/connection.h"
 #include "gfx/sdl/events.h"
 #include "gfx/sdl/foreign_window.h"
-#include "gfx/sdl/frame_presents.h"
 #include "gfx/sdl/placement.h"
-#include "gfx/sdl/startup_watch.h"
+#include "gfx/sdl/present.h"
 #include "gfx/sdl/x_probe.h"
+#include "gfx/system/startup_watch.h"
 
 namespace gfx {
 
@@ -56,8 +57,7 @@ public:
 
     bool open(const SdlDisplayOptions& options, std::string& whyNot);
     // No window: a screen of `size` shown through `presenter` alone.
-    void presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
-                        SdlPresentStats* stats);
+    void presentThrough(std::unique_ptr<Presenter> presenter, Size size, PresentStats* stats);
 
     [[nodiscard]] Size screenSize() const override { return presents_.screenSize(); }
     Surface& screen() override { return presents_.screen(); }
@@ -84,11 +84,23 @@ private:
     // Sleeps that show what was drawn at the display's next frame within them.
     void sleepShowingFrames(std::uint32_t ms);
     void serviceNextCall() { pacer_.readNext(); }
+    bool openPresenter(std::string& whyNot)
+    {
+        std::unique_ptr<Presenter> presenter =
+            sdl::openWindowPresenter(placement_.window(), connection_.onX(), connection_, whyNot);
+        if (!presenter) return false;
+        presents_.presentThrough(std::move(presenter));
+        return true;
+    }
     // The timed part of an idle pass: pump SDL every millisecond, present when a frame is due.
     void service();
 
     // The message box's modal loop.
-    void showBox(const ModalBox* box) override { presents_.showBox(box); }
+    void showBox(const ModalBox* box) override
+    {
+        overlay_.show(box);
+        presents_.showOverlay(overlay_.shown() ? &overlay_ : nullptr);
+    }
     InputEvent nextBoxEvent() override;
     void passOn(const InputEvent& event) override { events_.push(event); }
 
@@ -104,7 +116,8 @@ private:
     sdl::Connection connection_;
     sdl::Placement placement_;
     SdlClock clock_{*this};
-    sdl::FramePresents presents_{clock_};
+    PacedPresents presents_{clock_};
+    BoxOverlay overlay_;  // the open box, over the screen
     sdl::Events events_{*this};
     PassPacer pacer_;  // which passes read the clock
 };
@@ -123,7 +136,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     if (foreign) events_.watchForeignWindow();
     if (options.watchPresence) events_.watchPresence();
     if (!connection_.startEvents(foreign, whyNot)) return false;
-    const sdl::StartupWatch watch(sdl::Connection::displayToWatch());
+    const StartupWatch watch(sdl::Connection::displayToWatch());
     // A hack the daemon ends while it starts still ends as a hack does (the watch puts the
     // handler back afterwards, as it found it).
     if (foreign) sdl::endAtOnceOnSigterm();
@@ -133,11 +146,10 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
         !placement_.chooseHead(connection_, x, options.head, whyNot))
         return false;
     presents_.startPacing(placement_.refreshRate());
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t now = paceTicks();
     pacer_.start(now, presents_.ticksPerMs());
     events_.startPumping(now, presents_.ticksPerMs());
-    if (!placement_.openWindow(connection_, options, whyNot) ||
-        !presents_.open(placement_.window(), connection_.onX(), connection_, whyNot))
+    if (!placement_.openWindow(connection_, options, whyNot) || !openPresenter(whyNot))
         return false;
     if (foreign && options.into->root && options.place)
         *options.place = sdl::placeAmongMonitors(x->heads, x->number);
@@ -146,8 +158,8 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     return true;
 }
 
-void SdlDisplay::presentThrough(std::unique_ptr<sdl::Presenter> presenter, Size size,
-                                SdlPresentStats* stats)
+void SdlDisplay::presentThrough(std::unique_ptr<Presenter> presenter, Size size,
+                                PresentStats* stats)
 {
     presents_.presentThrough(std::move(presenter));
     presents_.countInto(stats);
@@ -158,9 +170,9 @@ void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
 {
     presents_.showKeyOnceDrawn();
     const std::uint64_t tick = presents_.ticksPerMs();
-    const std::uint64_t deadline = SDL_GetPerformanceCounter() + std::uint64_t{ms} * tick;
+    const std::uint64_t deadline = paceTicks() + std::uint64_t{ms} * tick;
     for (;;) {
-        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const std::uint64_t now = paceTicks();
         if (now >= deadline || events_.closeAsked()) return;
         const std::uint64_t until =
             presents_.frameDueWithin(deadline) ? std::max(now, presents_.nextPresent()) : deadline;
@@ -185,7 +197,7 @@ void SdlDisplay::idle()
 
 void SdlDisplay::service()
 {
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t now = paceTicks();
     pacer_.read(now);
     events_.atTick(now);
     presents_.atFrame(now);
@@ -207,11 +219,10 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
     events_.pump();
     const bool endless = maxMs == UINT32_MAX;
     const std::uint64_t tick = presents_.ticksPerMs();
-    const std::uint64_t deadline =
-        endless ? UINT64_MAX : SDL_GetPerformanceCounter() + std::uint64_t{maxMs} * tick;
+    const std::uint64_t deadline = endless ? UINT64_MAX : paceTicks() + std::uint64_t{maxMs} * tick;
     // Woken at the display's next frame within the wait, if something is left to show then.
     while (events_.empty()) {
-        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const std::uint64_t now = paceTicks();
         if (now >= deadline) break;
         const bool frame = presents_.frameDueWithin(deadline);
         const std::uint64_t until = frame ? std::max(now, presents_.nextPresent()) : deadline;
@@ -219,7 +230,7 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
                                               : static_cast<int>(std::min<std::uint64_t>(
                                                     (until - now + tick - 1) / tick, INT_MAX));
         if (events_.waitOne(timeout)) break;
-        if (frame && SDL_GetPerformanceCounter() >= presents_.nextPresent()) presents_.presentNow();
+        if (frame && paceTicks() >= presents_.nextPresent()) presents_.presentNow();
     }
     events_.pump();
     serviceNextCall();
@@ -233,7 +244,7 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
     events_.pump();
     if (events_.closeWaiting()) return BoxAnswer::Ok;
     const BoxAnswer answer = runModalBox(request, presents_.screenSize(), *this);
-    events_.pumpLater(SDL_GetPerformanceCounter());
+    events_.pumpLater(paceTicks());
     serviceNextCall();
     return answer;
 }
@@ -259,8 +270,8 @@ void SdlDisplay::windowShown(const WindowInfo& info)
 
 }  // namespace
 
-std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter,
-                                                     Size size, SdlPresentStats* stats)
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<Presenter> presenter,
+                                                     Size size, PresentStats* stats)
 {
     auto display = std::make_unique<SdlDisplay>();
     display->presentThrough(std::move(presenter), size, stats);
@@ -270,7 +281,7 @@ std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presen
 std::size_t desktopHeads()
 {
     if (!sdl::x11Wanted()) return 1;
-    const sdl::StartupWatch watch(sdl::Connection::displayToWatch());
+    const StartupWatch watch(sdl::Connection::displayToWatch());
     std::string whyNot;
     const std::optional<sdl::XScreen> x = sdl::probeX(whyNot);
     return x && !x->heads.empty() ? x->heads.size() : 1;

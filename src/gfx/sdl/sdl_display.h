@@ -7,13 +7,10 @@
 #include <string>
 
 #include "gfx/display/display.h"
+#include "gfx/display/presenter.h"
 #include "gfx/sdl/sdl_options.h"
 
 namespace gfx {
-
-namespace sdl {
-class Presenter;
-}
 
 // Opens a head of the desktop (the primary one unless told) with a hidden window covering it;
 // nullptr, with the reason in one line in whyNot, when there is no real display to open. Ends
@@ -27,7 +24,7 @@ std::unique_ptr<Display> openSdlDisplay(std::string& whyNot, const SdlDisplayOpt
 
 // The display with no window and no SDL video, its screen of `size` shown through `presenter`:
 // what the display hands whatever shows its picture, for the tests.
-std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<sdl::Presenter> presenter,
-                                                     Size size, SdlPresentStats* stats = nullptr);
+std::unique_ptr<Display> sdlDisplayPresentingThrough(std::unique_ptr<Presenter> presenter,
+                                                     Size size, PresentStats* stats = nullptr);
 
 }  // namespace gfx

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/display/presenter.h"
 #include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
-#include "gfx/sdl/presenter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,6 +32,7 @@ public:
     bool present(const Surface& picture, ChangedRows* changes) override;
     void invalidate() override { everything_ = true; }
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override;
+    [[nodiscard]] Size targetSize() const override { return scaler_.target(); }
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
 private:

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gfx/display/display.h"
+#include "gfx/display/paced_presents.h"
+#include "gfx/display/presenter.h"
 #include "gfx/pixels/changed_rows.h"
-#include "gfx/sdl/frame_presents.h"
-#include "gfx/sdl/presenter.h"
 #include "gfx/sdl/sdl_display.h"
 
 namespace {
@@ -20,7 +20,7 @@ using gfx::Surface;
 
 // A window in memory that takes what it is sent as the real presenters do: it compares with
 // what it sent last and clears `changes`, and only then may refuse (as a failed lock does).
-class FlakyWindow final : public gfx::sdl::Presenter {
+class FlakyWindow final : public gfx::Presenter {
 public:
     bool present(const Surface& picture, ChangedRows* changes) override
     {
@@ -41,6 +41,7 @@ public:
     }
     void invalidate() override { everything_ = true; }
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override { return {x, y}; }
+    [[nodiscard]] gfx::Size targetSize() const override { return pixels_.size(); }
     [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
     void refuseNext() { refuseNext_ = true; }
@@ -57,7 +58,7 @@ private:
 
 TEST(SdlDisplayPresent, RowsDrawnBeforeARefusedPresentReachTheWindowAtTheNext)
 {
-    gfx::SdlPresentStats stats;
+    gfx::PresentStats stats;
     auto owned = std::make_unique<FlakyWindow>();
     FlakyWindow& window = *owned;
     const auto display = gfx::sdlDisplayPresentingThrough(std::move(owned), {64, 48}, &stats);
@@ -88,7 +89,7 @@ public:
 TEST(SdlDisplayPresent, FrameRateCountsThePicturesThatChanged)
 {
     SetClock clock;
-    gfx::sdl::FramePresents presents(clock);
+    gfx::PacedPresents presents(clock);
     auto window = std::make_unique<FlakyWindow>();
     presents.presentThrough(std::move(window));
     presents.makeScreen({64, 48});

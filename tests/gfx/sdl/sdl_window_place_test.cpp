@@ -2,7 +2,8 @@
 // larger than the work area; and the scale read from GDK_SCALE and Xft.dpi.
 #include <gtest/gtest.h>
 
-#include "gfx/sdl/window_place.h"
+#include "gfx/display/window_place.h"
+#include "gfx/sdl/desktop_scale.h"
 #include "gfx/sdl/x_probe.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST(WindowPlace, TheScreenTimesTheLargestWholeFactorThatFitsCentredOnTheWorkAre
         {"800x600, scale 2 as well", {0, 0, 800, 600}, 2, {32, 24, 768, 576}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(gfx::sdl::windowPlace(c.area, screen, c.scale), c.want) << c.what;
+        EXPECT_EQ(gfx::windowPlace(c.area, screen, c.scale), c.want) << c.what;
 }
 
 TEST(WindowPlace, TheDesktopScaleIsGdkScaleElseXftDpiOver96RoundedDown)

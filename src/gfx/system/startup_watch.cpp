@@ -1,4 +1,4 @@
-#include "gfx/sdl/startup_watch.h"
+#include "gfx/system/startup_watch.h"
 
 #include <algorithm>
 #include <csignal>
@@ -9,7 +9,7 @@
 
 #include "gfx/system/messages.h"
 
-namespace gfx::sdl {
+namespace gfx {
 namespace {
 
 // The start-up watch's message, made beforehand, as the signal handler that says it may not
@@ -27,9 +27,9 @@ struct sigaction g_oldInt {};
 struct sigaction g_oldTerm {};
 struct sigaction g_oldAlarm {};
 
-// Until SDL's handlers are back, a signal that asks the program to end ends it at once, as it
-// would before SDL started: SDL's own handler only posts a quit event, which nobody reads while
-// a call into the X libraries waits for the server.
+// Until the display's own handlers are there, a signal that asks the program to end ends it at
+// once, as it would before the display started: a display's handler (SDL's) only posts a close
+// request, which nobody reads while a call into the client libraries waits for the server.
 void defaultUnlessIgnored(int sig, struct sigaction& old)
 {
     ::sigaction(sig, nullptr, &old);
@@ -65,4 +65,4 @@ StartupWatch::~StartupWatch()
     ::sigaction(SIGINT, &g_oldInt, nullptr);
 }
 
-}  // namespace gfx::sdl
+}  // namespace gfx

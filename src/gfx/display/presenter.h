@@ -1,9 +1,9 @@
-// What the SDL display asks of whatever shows the program's picture in its window: the picture
-// scaled to fit the window with its shape kept, black bars around it, only what changed sent
-// (the bands of rows that the drawing calls marked, less those that came out as they were, each
-// as wide as the columns that changed in it), and window positions mapped back into the picture for
-// the mouse. Two kinds: into the window's own pixels (present.h, where the video driver has them:
-// X11) and through a streaming texture of SDL's renderer (texture_present.h: Wayland).
+// What a display asks of whatever shows the program's picture in its window: the picture scaled
+// to fit the window with its shape kept, black bars around it, only what changed sent (the
+// bands of rows that the drawing calls marked, less those that came out as they were, each as
+// wide as the columns that changed in it), and window positions mapped back into the picture
+// for the mouse. SDL's window pixels (sdl/present.h) and Wayland's shared-memory buffers
+// (wayland/) are two.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/surface.h"
 
-namespace gfx::sdl {
+namespace gfx {
 
 class Presenter {
 public:
@@ -22,12 +22,17 @@ public:
     // window could not take it: the rows it took from `changes` are then not shown, and the
     // caller invalidates.
     virtual bool present(const Surface& picture, ChangedRows* changes) = 0;
+    // Whether the window takes a picture now; one that does not yet (the compositor has not
+    // shown the last) is asked again later, `changes` kept as they are.
+    [[nodiscard]] virtual bool ready() const { return true; }
     // The window was exposed or resized: the next present repaints all of it.
     virtual void invalidate() = 0;
     // The picture pixel under window position (x, y), for the mouse.
     [[nodiscard]] virtual std::pair<int, int> toPicture(int x, int y) const = 0;
+    // The window's size in its pixels, which the picture is fitted into.
+    [[nodiscard]] virtual Size targetSize() const = 0;
     // Presents that sent pixels to the window.
     [[nodiscard]] virtual std::uint64_t sent() const = 0;
 };
 
-}  // namespace gfx::sdl
+}  // namespace gfx

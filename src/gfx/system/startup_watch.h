@@ -5,7 +5,7 @@
 
 #include "gfx/system/stderr_redirect.h"
 
-namespace gfx::sdl {
+namespace gfx {
 
 // How long the display's start-up may take before the server counts as not answering.
 constexpr unsigned kAnswerSeconds = 10;
@@ -13,7 +13,7 @@ constexpr unsigned kAnswerSeconds = 10;
 // For its lifetime (the display's start-up): SIGINT and SIGTERM end the program as their
 // default actions do (unless they are ignored), and a start-up that has not ended within
 // kAnswerSeconds ends the program with the line "<program>: the display D does not answer" and
-// status 1. The handlers that were there before (SDL's) are put back afterwards.
+// status 1. The handlers that were there before (SDL's, say) are put back afterwards.
 class StartupWatch {
 public:
     explicit StartupWatch(const char* display);
@@ -31,4 +31,4 @@ auto withStderrSilenced(F&& what)
     return what();
 }
 
-}  // namespace gfx::sdl
+}  // namespace gfx

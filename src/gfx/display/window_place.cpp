@@ -1,23 +1,8 @@
-#include "gfx/sdl/window_place.h"
-
-#include <charconv>
-#include <string_view>
+#include "gfx/display/window_place.h"
 
 #include "gfx/pixels/scaler.h"
 
-namespace gfx::sdl {
-
-int desktopScale(const char* gdkScale, int xftDpi)
-{
-    if (gdkScale && *gdkScale) {
-        const std::string_view text(gdkScale);
-        int scale = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-        if (error == std::errc{} && end == text.data() + text.size() && scale >= 1) return scale;
-    }
-    constexpr int kPlainDpi = 96;
-    return xftDpi >= 2 * kPlainDpi ? xftDpi / kPlainDpi : 1;
-}
+namespace gfx {
 
 Rect windowPlace(const Rect& workArea, Size screen, int scale)
 {
@@ -39,4 +24,4 @@ Rect windowPlace(const Rect& workArea, Size screen, int scale)
     return {left, top, left + inside.width, top + inside.height};
 }
 
-}  // namespace gfx::sdl
+}  // namespace gfx

@@ -5,15 +5,11 @@
 
 #include "gfx/pixels/surface.h"
 
-namespace gfx::sdl {
-
-// The desktop's scale for windows: GDK_SCALE where it is a whole number of 1 or more, else
-// Xft.dpi / 96 rounded down (0: not set); never below 1.
-[[nodiscard]] int desktopScale(const char* gdkScale, int xftDpi);
+namespace gfx {
 
 // The window's inside, centred on the work area: `screen` times the largest whole factor up to
 // `scale` that leaves room for the window manager's frame; where even 1 leaves none, the
 // largest size of the screen's shape that does.
 [[nodiscard]] Rect windowPlace(const Rect& workArea, Size screen, int scale);
 
-}  // namespace gfx::sdl
+}  // namespace gfx

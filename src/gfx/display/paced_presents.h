@@ -3,43 +3,49 @@
 // waits bring), and a present sends only the rows the drawing calls marked. What the window
 // shows is the screen with the open message box over it and, for --fps, the frame rate over
 // both. Two moments are shown at once instead: what was drawn before a key when the key is
-// handed out, and the first drawing after it.
+// handed out, and the first drawing after it. The same for every desktop's display; what shows
+// the picture is its Presenter.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <utility>
 
-#include "gfx/box/modal_loop.h"
 #include "gfx/display/display.h"
+#include "gfx/display/display_options.h"
 #include "gfx/display/frame_rate.h"
+#include "gfx/display/presenter.h"
 #include "gfx/pixels/changed_rows.h"
 #include "gfx/pixels/surface.h"
-#include "gfx/sdl/presenter.h"
-#include "gfx/sdl/sdl_options.h"
 
-struct SDL_Window;
+namespace gfx {
 
-namespace gfx::sdl {
+// What is shown over the screen while it is open (the message box): the picture a person sees
+// instead of the screen alone.
+class ScreenOverlay {
+public:
+    [[nodiscard]] virtual const Surface& over(const Surface& screen) = 0;
 
-class Connection;
+protected:
+    ~ScreenOverlay() = default;
+};
 
-class FramePresents {
+// The monotonic clock the presents are paced by, in ticks (nanoseconds); the displays' waits
+// read it too.
+[[nodiscard]] std::uint64_t paceTicks();
+inline constexpr std::uint64_t kPaceTicksPerMs = 1'000'000;
+
+class PacedPresents {
 public:
     // `clock`: the display's, for the frame rate's seconds.
-    explicit FramePresents(const Clock& clock) : clock_(clock) {}
+    explicit PacedPresents(const Clock& clock) : clock_(clock) {}
 
-    // Shows the picture in `window`: into its own pixels where the driver has them
-    // (`windowPixels`: X11), else through a texture of SDL's renderer (Wayland). False, with
-    // the reason, when neither can be had.
-    bool open(SDL_Window* window, bool windowPixels, const Connection& connection,
-              std::string& whyNot);
-    // No window: shows through `presenter` alone.
+    // Shows through `presenter` from now on.
     void presentThrough(std::unique_ptr<Presenter> presenter) { presenter_ = std::move(presenter); }
+    [[nodiscard]] Presenter* presenter() const { return presenter_.get(); }
     // The program's screen, of `size`, all black.
     void makeScreen(Size size);
-    void countInto(SdlPresentStats* stats) { stats_ = stats; }
+    void countInto(PresentStats* stats) { stats_ = stats; }
     // --fps.
     void showFrameRate() { frameRate_ = std::make_unique<FrameRate>(); }
     [[nodiscard]] const FrameRate* frameRate() const { return frameRate_.get(); }
@@ -50,8 +56,8 @@ public:
     [[nodiscard]] Size screenSize() const { return screen_.size(); }
     [[nodiscard]] ChangedRows& changes() { return changes_; }
     [[nodiscard]] int refreshRate() const { return hz_; }
-    // Performance-counter ticks in a millisecond.
-    [[nodiscard]] std::uint64_t ticksPerMs() const { return ticksPerMs_; }
+    // Ticks in a millisecond.
+    [[nodiscard]] static constexpr std::uint64_t ticksPerMs() { return kPaceTicksPerMs; }
 
     // An idle pass of the loop went by (--fps counts them).
     void countPass()
@@ -60,7 +66,7 @@ public:
     }
     // Presents if a frame has passed since the last.
     void present();
-    // Presents now, whenever the last was.
+    // Presents now, whenever the last was (later, where the window takes none yet).
     void presentNow();
     // An idle pass read the clock at `now`: presents when a frame is due, keeping to the frame
     // rate on average without catching up on missed frames.
@@ -75,13 +81,14 @@ public:
     {
         if (keyAwaitsDrawing_ && changes_.any()) presentNow();
     }
-    // The screen with `box` over it, or the screen alone once the box has closed, now.
-    void showBox(const ModalBox* box);
+    // The screen with `overlay` over it, or the screen alone once it has gone (null), now.
+    void showOverlay(ScreenOverlay* overlay);
 
-    // Something is left to show, and its frame comes before `deadline` (in ticks).
+    // Something is left to show, the window takes it, and its frame comes before `deadline`
+    // (in ticks).
     [[nodiscard]] bool frameDueWithin(std::uint64_t deadline) const
     {
-        return changes_.any() && nextPresent_ < deadline;
+        return changes_.any() && nextPresent_ < deadline && (!presenter_ || presenter_->ready());
     }
     // When the next frame is due, in ticks.
     [[nodiscard]] std::uint64_t nextPresent() const { return nextPresent_; }
@@ -98,22 +105,20 @@ private:
     [[nodiscard]] Size shownSize() const;
 
     const Clock& clock_;
-    SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> presenter_;
     Surface screen_;
-    ChangedRows changes_;    // of screen_, since the last present
-    bool boxShown_ = false;  // the last present showed a box over the screen
-    BoxOverlay overlay_;     // the open box, over the screen
+    ChangedRows changes_;               // of screen_, since the last present
+    bool overlaid_ = false;             // the last present showed the overlay
+    ScreenOverlay* overlay_ = nullptr;  // the open box, over the screen
     std::unique_ptr<FrameRate> frameRate_;
-    SdlPresentStats* stats_ = nullptr;
+    PresentStats* stats_ = nullptr;
 
-    // Pacing, in performance-counter ticks.
+    // Pacing, in ticks.
     int hz_ = kDefaultRefreshRate;
     std::uint64_t frameTicks_ = 0;
-    std::uint64_t ticksPerMs_ = 0;
     std::uint64_t nextPresent_ = 0;
     // A key was handed out and nothing has been drawn since.
     bool keyAwaitsDrawing_ = false;
 };
 
-}  // namespace gfx::sdl
+}  // namespace gfx
