@@ -18,13 +18,15 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 build_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-randr0-dev
                 libxcb-xinerama0-dev libpng-dev googletest libgtest-dev libbenchmark-dev libcairo2-dev
-                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev)
+                libxtst-dev libstb-dev fonts-dejavu-core libgif-dev libimagequant-dev
+                libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libdecor-0-dev)
 run_packages=()
 test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python3-cairo python3-numpy
                desktop-file-utils appstream librsvg2-bin xscreensaver libxml2-utils man-db
                dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi x11-xserver-utils
                clang libclang-rt-14-dev llvm-14
-               xfwm4 xfce4-panel icewm weston mate-screensaver xss-lock xautolock)
+               xfwm4 xfce4-panel icewm weston mate-screensaver xss-lock xautolock sway swaybg
+               grim wtype libdecor-0-plugin-1-cairo)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
 web_packages=(emscripten libstb-dev fonts-dejavu-core fonttools brotli cmake ninja-build python3)
 web_test_packages=(emscripten fonttools brotli chromium)

@@ -1,5 +1,6 @@
 // A key going down or up as every display hands it to the platform: Alt (alone or held), F10
-// and keys pressed with Alt are system keys, as on the desktop.
+// and keys pressed with Alt are system keys, as on the desktop; and the keys that switch a
+// window to full screen.
 #pragma once
 
 #include "gfx/display/display.h"
@@ -20,6 +21,15 @@ namespace gfx {
         out.kind = system ? InputKind::SysKeyUp : InputKind::KeyUp;
     }
     return out;
+}
+
+// F11 or Alt+Enter, pressed (not repeated): what switches a window to full screen and back on
+// today's desktops.
+[[nodiscard]] constexpr bool switchesFullScreen(const InputEvent& input)
+{
+    if (input.repeat) return false;
+    return (input.kind == InputKind::KeyDown && input.vk == VK_F11) ||
+           (input.kind == InputKind::SysKeyDown && input.vk == VK_RETURN && input.alt);
 }
 
 }  // namespace gfx

@@ -1,5 +1,5 @@
-// The entry of the velloran binary: the command line, the real screen, then the platform's
-// start-up.
+// The entry of the velloran binary: the command line, the real screen (display_choice.h says
+// which), then the platform's start-up.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "gfx/display/unattended_display.h"
 #include "gfx/entry/command_line.h"
+#include "gfx/entry/display_choice.h"
 #include "gfx/entry/every_head.h"
 #include "gfx/entry/printable_text.h"
 #include "gfx/entry/process_start.h"
@@ -22,8 +23,8 @@
 namespace {
 constexpr int kBadCommandLine = 2;
 
-// Where the SDL display shows the show: `saverHead` for --saver, full screen on that monitor
-// and watching for the person to come back.
+// Where the display shows the show: `saverHead` for --saver, full screen on that monitor and
+// watching for the person to come back.
 gfx::SdlDisplayOptions placeOfShow(const gfx::ShowOptions& options, std::optional<int> saverHead)
 {
     gfx::SdlDisplayOptions where;
@@ -65,7 +66,7 @@ int runShow(gfx::CommandLine& line, const VLR_CMDLINE_INFO& program, std::option
     unsigned place = 0;  // among the daemon's windows: each monitor's hack starts on another screen
     where.place = &place;
     std::string whyNot;
-    std::unique_ptr<gfx::Display> display = gfx::openSdlDisplay(whyNot, where);
+    std::unique_ptr<gfx::Display> display = gfx::openShowDisplay(options, where, whyNot);
     if (!display) {
         std::fprintf(stderr, "velloran: %s\n", gfx::printableText(whyNot).c_str());
         return 1;
@@ -87,8 +88,8 @@ int runShow(gfx::CommandLine& line, const VLR_CMDLINE_INFO& program, std::option
     gfx::installDisplay(nullptr);
     unattended.reset();
     display.reset();
-    // A signal that closed the show ends the process now that the windows are gone and SDL has
-    // quit, so that whoever sent it sees it was the signal.
+    // A signal that closed the show ends the process now that the windows are gone and the
+    // display has closed, so that whoever sent it sees it was the signal.
     gfx::endByNotedSignal();
     return status;
 }

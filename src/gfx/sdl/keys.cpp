@@ -132,11 +132,4 @@ std::optional<InputEvent> presenceEvent(const SDL_Event& event)
     }
 }
 
-bool switchesFullScreen(const InputEvent& input)
-{
-    if (input.repeat) return false;
-    return (input.kind == InputKind::KeyDown && input.vk == VK_F11) ||
-           (input.kind == InputKind::SysKeyDown && input.vk == VK_RETURN && input.alt);
-}
-
 }  // namespace gfx::sdl

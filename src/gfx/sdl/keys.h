@@ -19,8 +19,4 @@ namespace gfx::sdl {
 // turned, as a touch. The left button and the keys are translateEvent's.
 [[nodiscard]] std::optional<InputEvent> presenceEvent(const SDL_Event& event);
 
-// F11 or Alt+Enter, pressed (not repeated): what switches a window to full screen and back on
-// today's desktops.
-[[nodiscard]] bool switchesFullScreen(const InputEvent& input);
-
 }  // namespace gfx::sdl

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gfx/display/key_input.h"
 #include "gfx/display/window_place.h"
 #include "gfx/sdl/connection.h"
 #include "gfx/sdl/desktop_scale.h"
 #include "gfx/sdl/foreign_window.h"
-#include "gfx/sdl/keys.h"
 #include "gfx/sdl/x_window.h"
 #include "gfx/sdl/x_wm_state.h"
 

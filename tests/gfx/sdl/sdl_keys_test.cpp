@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "gfx/display/key_input.h"
 #include "gfx/framework/types.h"
 #include "gfx/sdl/keys.h"
 
@@ -205,7 +206,7 @@ TEST(SdlTranslate, F11AndAltEnterSwitchFullScreen)
     for (const auto& c : cases) {
         const std::optional<gfx::InputEvent> in = gfx::sdl::translateEvent(c.event);
         ASSERT_TRUE(in.has_value()) << c.what;
-        EXPECT_EQ(gfx::sdl::switchesFullScreen(*in), c.switches) << c.what;
+        EXPECT_EQ(gfx::switchesFullScreen(*in), c.switches) << c.what;
     }
 }
 
