@@ -17,6 +17,9 @@ status=${status:-}
 # No session bus but those a case starts for itself: the machine's own (a desktop's) hears
 # nothing of the tests, and nothing starts one through a test's X server (dbus-x11 would).
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+# No compositor but those a case starts: the show would open the desktop's Wayland session
+# before a test's X server.
+unset WAYLAND_DISPLAY
 # A command the program runs under (valgrind, say), set by a case that wants one.
 run_under=()
 # Leak checks off in the program: SDL's X11 libraries and D-Bus keep allocations to the end, some

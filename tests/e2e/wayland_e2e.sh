@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# The show on Wayland itself (SDL's wayland driver, no X between): weston's X11 backend nested in
-# a 1920x1080 Xvfb, which gives the compositor a keyboard and a pointer (its headless backend has
-# no seat, and SDL cannot start there):
+# The show on Wayland itself (its own Wayland display, no X between) under weston: its X11 backend
+# nested in a 1920x1080 Xvfb, which gives the compositor a keyboard and a pointer; and its
+# headless backend, which has no seat at all:
 #
 #   wayland_e2e.sh VELLORAN CASE ARTEFACT_DIR
 #
 # CASE is one of
-#   fit    SDL_VIDEODRIVER=wayland velloran --fit --paced: the greeting, scaled over the
+#   fit    velloran --fit --paced: the greeting, scaled over the
 #          compositor's whole output; Return closes it and screen 0 draws; two keys move to
 #          screen 2 (its blue ball); ESC ends it with status 0. Keys go to the compositor's X
 #          window, as a person's would.
-#   window --window: a window with weston's panel beside it; F11 makes it full screen (the
-#          output's corner is the show's black bar, not the panel), Alt+Enter a window again;
-#          ESC: 0
+#   window --window: a window in libdecor's frame (weston draws none) with weston's panel
+#          beside it; F11 makes it full screen (the output's corner is the show's black bar, not
+#          the panel), Alt+Enter a window again; ESC: 0
+#   headless  weston's headless backend, no seat: the show starts and runs for 5 s, and SIGTERM
+#          ends it by that signal, quietly
 # Exit status 0 on success, 77 when weston or a tool is missing, 1 on failure (a screenshot and
 # the program's and the compositor's output are kept in ARTEFACT_DIR).
 set -u
@@ -31,8 +33,28 @@ on_cleanup() {
     fi
 }
 
-[[ $case_name == fit || $case_name == window ]] || { log "unknown case"; exit 2; }
+[[ $case_name == fit || $case_name == window || $case_name == headless ]] ||
+    { log "unknown case"; exit 2; }
 need_tools weston
+
+if [[ $case_name == headless ]]; then
+    export XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS=disabled:
+    install -d -m 700 "$XDG_RUNTIME_DIR"
+    unset DISPLAY
+    weston --backend=headless-backend.so --width=1024 --height=768 --socket=velloran-e2e \
+        --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    wait_for 10 test -S "$XDG_RUNTIME_DIR/velloran-e2e" || fail "weston made no socket"
+    start_app WAYLAND_DISPLAY=velloran-e2e --fit --paced
+    sleep 5
+    app_ended && fail "the show ended on a compositor without a seat: $(cat "$work/stderr")"
+    kill -TERM "$app_pid"
+    await_exit 5 "$(now_ms)" "SIGTERM"
+    expect_status 143 "SIGTERM"
+    expect_quiet "SIGTERM"
+    log passed
+    exit 0
+fi
 
 # The compositor's output inside the X screen, and where the show's 800x600 picture goes in it.
 output_w=1600 output_h=1000
@@ -55,7 +77,7 @@ keys_to_compositor() { xdotool windowfocus --sync "$weston_window" 2>/dev/null |
 park_pointer 1920 1080
 
 if [[ $case_name == window ]]; then
-    start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --window
+    start_app WAYLAND_DISPLAY=velloran-e2e --window
     # The output's top left corner: weston's panel, or the full-screen show's black bar.
     corner() { screenshot "$work/now.png" && pixel "$work/now.png" 20 5; }
     boxed() { box_shown && [[ $(pixel "$work/box.png" 20 5) != 0,0,0 ]]; }
@@ -76,7 +98,7 @@ if [[ $case_name == window ]]; then
     exit 0
 fi
 
-start_app WAYLAND_DISPLAY=velloran-e2e SDL_VIDEODRIVER=wayland --fit --paced
+start_app WAYLAND_DISPLAY=velloran-e2e --fit --paced
 greeting_over_output() {
     box_shown || return 1
     # Blue right up to the picture's edges, black bars beside it: the show covers the output.

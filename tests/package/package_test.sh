@@ -103,6 +103,13 @@ dated=$(date -u -d "$(dpkg-parsechangelog -l "$top/debian/changelog" -S Date)" +
 # The run-time dependencies come from the binaries' libraries, not from a hand-written list.
 depends=$(dpkg-deb -f "$show" Depends)
 grep -q 'libsdl2-2\.0-0' <<<"$depends" || fail "velloran's Depends lacks SDL2: $depends"
+for lib in 'libwayland-client0' 'libxkbcommon0' 'libdecor-0-0'; do
+    grep -q "$lib" <<<"$depends" || fail "velloran's Depends lacks $lib (its Wayland display): $depends"
+done
+# libdecor draws a window's frame on GNOME only through a plugin.
+recommends=$(dpkg-deb -f "$show" Recommends)
+grep -q 'libdecor-0-plugin-1-cairo' <<<"$recommends" ||
+    fail "velloran does not recommend libdecor's cairo plugin: $recommends"
 
 # The unpacked tree: the metadata is validated beside the desktop entry it launches.
 tree=$work/tree
