@@ -6,12 +6,17 @@
 # CASE is WM-MODE, WM one of
 #   xfwm4    xfwm4 with xfce4-panel (on a session bus of its own)
 #   icewm    IceWM with its taskbar
+#   mutter   GNOME's window manager and compositor (mutter --x11 --replace, on a session bus of
+#            its own), no panel
 # and MODE one of
 #   fit      --fit: the window at +0+0 over the whole screen in the full-screen state, not one
-#            pixel of the panels left; Return closes the greeting and screen 0 draws; ESC: 0
+#            pixel of the panels left; Return closes the greeting and screen 0 draws; Alt+Enter
+#            makes it a framed 800x600 window out of the full-screen state, its picture filling
+#            it, and F11 full screen again; ESC: 0
 #   bare     no option: the same cover with the Wrong Resolution box; Return ends it with 1
 #   window   --window: a framed 800x600 window; F11 makes it full screen over the panels,
-#            Alt+Enter makes it a window again; ESC: 0
+#            Alt+Enter makes it a window again, of the size and at the place it had, out of the
+#            full-screen state and its picture filling it; ESC: 0
 # No key is sent to a window by id: the window manager's focus takes them to the show. Every
 # window of the show has a TrueColor visual.
 # Exit status 0 on success, 77 when the window manager or a tool is missing, 1 on failure (a
@@ -36,6 +41,7 @@ mode=${case_name#*-}
 case $wm in
 xfwm4) need_tools xfwm4 xfce4-panel dbus-daemon xprop; panel_name=xfce4-panel ;;
 icewm) need_tools icewm xprop; panel_name=TaskBar ;;
+mutter) need_tools mutter dbus-daemon xprop; panel_name= ;;
 *) log "unknown window manager"; exit 2 ;;
 esac
 [[ $mode == fit || $mode == bare || $mode == window ]] || { log "unknown case"; exit 2; }
@@ -84,21 +90,33 @@ panel_visible() {  # panel_visible FILE
     return 1
 }
 
+session_bus() {
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
+        fail "no session bus"
+    helper_pids+=("$(cat "$work/bus.pid")")
+    export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 start_session() {
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
     mkdir -p "$XDG_CONFIG_HOME"
     if [[ $wm == xfwm4 ]]; then
-        # xfce4-panel needs a session bus (xfconf).
-        dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
-            fail "no session bus"
-        helper_pids+=("$(cat "$work/bus.pid")")
-        export DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+        session_bus  # xfce4-panel needs one (xfconf)
         xfwm4 --compositor=off >"$work/wm.log" 2>&1 &
         helper_pids+=($!)
-        wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
         wait_for 10 wm_running || fail "xfwm4 did not start"
         xfce4-panel >"$work/panel.log" 2>&1 &
         helper_pids+=($!)
+    elif [[ $wm == mutter ]]; then
+        session_bus
+        export XDG_RUNTIME_DIR=$work/run
+        install -d -m 700 "$XDG_RUNTIME_DIR"
+        mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 &
+        helper_pids+=($!)
+        wait_for 20 wm_running || fail "mutter did not start"
+        return
     else
         export DBUS_SESSION_BUS_ADDRESS=disabled:
         icewm >"$work/wm.log" 2>&1 &
@@ -122,6 +140,31 @@ framed() {  # framed SIZE
 }
 
 covered() { screenshot "$work/now.png" && ! panel_visible "$work/now.png"; }
+
+if [[ $wm == mutter ]]; then
+    # mutter composites the screen, on Xvfb with Mesa's software renderer, and now and then
+    # leaves its picture of it stale or white for seconds (the show's own build of before did
+    # the same): what the show draws is read from its window instead.
+    screenshot() {  # screenshot FILE
+        local id
+        id=$(placed_named Velloran | awk '{ print $1; exit }')
+        [[ -n $id ]] && xwd -id "$id" -silent 2>/dev/null | convert xwd:- png:"$1" 2>/dev/null
+    }
+fi
+
+# The show's picture fills window ID (read from the window itself, not through a compositor):
+# what is not black reaches within 40 pixels of each of its edges (screen 0's corner moons), and
+# the greeting's blue is gone.
+picture_fills() {  # picture_fills ID
+    local size box w h bw bh bx by
+    xwd -id "$1" -silent 2>/dev/null | convert xwd:- png:"$work/window.png" 2>/dev/null || return 1
+    size=$(convert "$work/window.png" -format '%wx%h' info:)
+    box=$(convert "$work/window.png" -fuzz 10% -fill black -opaque 'rgb(0,0,200)' -format '%@' info:)
+    IFS=x read -r w h <<<"$size"
+    IFS='x+' read -r bw bh bx by <<<"$box"
+    [[ -n $bw ]] && ((bx < 40 && by < 40 && bx + bw > w - 40 && by + bh > h - 40)) &&
+        [[ $(convert "$work/window.png" -format %c histogram:info:) != *"(0,0,200)"* ]]
+}
 
 true_colour() {
     local id
@@ -152,6 +195,11 @@ fit)
     xdotool key Return
     wait_for 5 screen0_drawing_fit || fail "Return did not reach the show: screen 0 is not drawing"
     covered || fail "the panel shows over screen 0"
+    xdotool key alt+Return
+    wait_for 5 framed 800x600 || fail "Alt+Enter did not make it a window ($(placed_named Velloran))"
+    wait_for 5 picture_fills "$found" || fail "the picture does not fill the 800x600 window"
+    xdotool key F11
+    wait_for 5 full_screen || fail "F11 did not make the window full screen again ($(placed_named Velloran))"
     xdotool key Escape
     await_exit 5 "$(now_ms)" "ESC"
     expect_status 0 "ESC"
@@ -174,12 +222,16 @@ window)
     xdotool key Return
     wait_for 5 box_gone || fail "Return did not reach the show"
     # Beside an ordinary window the panel shows (and the check sees it).
-    covered && fail "no panel pixel shows beside the 800x600 window"
+    [[ -n $panel_name ]] && covered && fail "no panel pixel shows beside the 800x600 window"
+    before=$(placed_named Velloran | awk '{ print $2; exit }')
     xdotool key F11
     wait_for 5 full_screen || fail "F11 did not make the window full screen ($(placed_named Velloran))"
     wait_for 5 covered || fail "the panel shows over the full-screen window"
     xdotool key alt+Return
     wait_for 5 framed 800x600 || fail "Alt+Enter did not make it a window again ($(placed_named Velloran))"
+    back() { [[ $(placed_named Velloran | awk '{ print $2; exit }') == "$before" ]]; }
+    wait_for 5 back || fail "the window came back at $(placed_named Velloran | awk '{ print $2 }'), not $before"
+    wait_for 5 picture_fills "$found" || fail "the picture does not fill the window after Alt+Enter"
     true_colour
     xdotool key Escape
     await_exit 5 "$(now_ms)" "ESC"

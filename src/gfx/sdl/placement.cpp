@@ -152,6 +152,7 @@ void Placement::askFullScreen(bool fullScreen)
         SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         return;
     }
+
     xAskFullScreen(window_, fullScreen);
 }
 
@@ -159,18 +160,35 @@ void Placement::switchPlacement()
 {
     kind_ = kind_ == Kind::Window ? Kind::Fit : Kind::Window;
     if (kind_ == Kind::Window) {
-        askFullScreen(false);
-        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+        // Framed first: a window manager may take an undecorated window as large as the
+        // monitor for a full-screen one (mutter does), and keep it so.
         SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowResizable(window_, SDL_TRUE);
-        const Rect where = ordinaryWindow();
+        askFullScreen(false);
+        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+        // Where it was before it went full screen, or where an ordinary window opens.
+        const Rect where = windowed_.empty() ? ordinaryWindow() : windowed_;
+        if (onX_ && xAskPlace(window_, where)) return;
         SDL_SetWindowSize(window_, where.width(), where.height());
         SDL_SetWindowPosition(window_, where.left, where.top);
         return;
     }
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    windowed_ = Rect{x, y, x + w, y + h};
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+    if (fullScreenAsked() && onX_ && xWmTakesFullScreen(window_)) {
+        // The window manager places it; moving it meanwhile races with the frame it takes
+        // away (an X error about a frame that has just gone).
+        askFullScreen(true);
+        return;
+    }
     // Over the head first, so that it covers it also where the window manager does not take
     // the full-screen state.
     SDL_SetWindowPosition(window_, head_.left, head_.top);
@@ -196,7 +214,7 @@ void Placement::show(const WindowInfo& info)
     if (kind_ != Kind::Window)
         SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
     // After SDL's last word on the unmapped window's state, which would drop it.
-    if (onX_) xSetMappedFullScreen(window_, fullScreenAsked());
+    if (onX_ && fullScreenAsked()) xSetMappedFullScreen(window_, true);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
 }

@@ -72,6 +72,7 @@ private:
     int xScreen_ = 0;  // the X screen of the window
     Rect head_;        // the head of the desktop the show is on
     Rect workArea_;    // the part of it that panels leave free
+    Rect windowed_;    // where the ordinary window was when it last went full screen
     int scale_ = 1;    // the desktop's scale for ordinary windows
     int hz_ = kDefaultRefreshRate;
     bool fullScreenState_ = false;  // the window manager can be asked to make it full screen

@@ -3,7 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace gfx::sdl {
@@ -74,6 +76,15 @@ void sendToRoot(const XWin& x, const char* message, long l0, long l1, long l2, l
     XFlush(x.display);
 }
 
+// Whether the running window manager lists `name` among what it supports.
+bool wmSupports(const XWin& x, const char* name)
+{
+    const ::Window root = rootOf(x);
+    if (!root) return false;
+    const std::vector<Atom> supported = atomsOf(x.display, root, atom(x.display, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), atom(x.display, name)) != supported.end();
+}
+
 }  // namespace
 
 void xSetMappedFullScreen(SDL_Window* window, bool fullScreen)
@@ -95,12 +106,41 @@ void xAskFullScreen(SDL_Window* window, bool fullScreen)
 {
     const XWin x = xOf(window);
     if (!x) return;
+    if (fullScreen) {
+        // A window of a fixed size (its least and largest sizes one) is kept to it in full
+        // screen too by some window managers (mutter, compiz).
+        XSizeHints* hints = XAllocSizeHints();
+        long supplied = 0;
+        if (hints && XGetWMNormalHints(x.display, x.window, hints, &supplied) != 0) {
+            hints->flags &= ~(PMinSize | PMaxSize);
+            XSetWMNormalHints(x.display, x.window, hints);
+        }
+        if (hints) XFree(hints);
+    }
     const auto full = static_cast<long>(atom(x.display, "_NET_WM_STATE_FULLSCREEN"));
     sendToRoot(x, "_NET_WM_STATE", fullScreen ? kAdd : kRemove, full, 0, kFromApplication, 0);
     if (fullScreen) return;
     const auto vertical = static_cast<long>(atom(x.display, "_NET_WM_STATE_MAXIMIZED_VERT"));
     const auto horizontal = static_cast<long>(atom(x.display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
     sendToRoot(x, "_NET_WM_STATE", kRemove, vertical, horizontal, kFromApplication, 0);
+}
+
+bool xWmTakesFullScreen(SDL_Window* window)
+{
+    const XWin x = xOf(window);
+    return x && wmSupports(x, "_NET_WM_STATE_FULLSCREEN");
+}
+
+bool xAskPlace(SDL_Window* window, const Rect& where)
+{
+    const XWin x = xOf(window);
+    if (!x || !wmSupports(x, "_NET_MOVERESIZE_WINDOW")) return false;
+    constexpr long kStaticGravity = 10;  // the inside's own coordinates
+    constexpr long kAllFour = 0xF << 8;  // x, y, width and height given
+    constexpr long kFromApplicationBit = 1L << 12;
+    sendToRoot(x, "_NET_MOVERESIZE_WINDOW", kStaticGravity | kAllFour | kFromApplicationBit,
+               where.left, where.top, where.width(), where.height());
+    return true;
 }
 
 }  // namespace gfx::sdl

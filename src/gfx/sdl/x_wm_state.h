@@ -6,6 +6,8 @@
 // showing and hiding, which a desktop with no window manager never gives.
 #pragma once
 
+#include "gfx/pixels/surface.h"
+
 struct SDL_Window;
 
 namespace gfx::sdl {
@@ -17,5 +19,14 @@ void xSetMappedFullScreen(SDL_Window* window, bool fullScreen);
 // Asks the window manager to put the mapped `window` into full screen or take it out; out of
 // it, also out of the maximized state that some window managers leave it in.
 void xAskFullScreen(SDL_Window* window, bool fullScreen);
+
+// Whether a window manager runs that makes windows full screen when asked.
+[[nodiscard]] bool xWmTakesFullScreen(SDL_Window* window);
+
+// Asks the window manager to put the mapped `window`'s inside at `where` (root coordinates,
+// the frame around it); false, asking nothing, where the running window manager does not take
+// that request (_NET_MOVERESIZE_WINDOW). Where the frame goes is the window manager's to know:
+// a client that moves its window itself lands off by a frame it may not know yet.
+bool xAskPlace(SDL_Window* window, const Rect& where);
 
 }  // namespace gfx::sdl
