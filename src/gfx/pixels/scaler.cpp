@@ -150,12 +150,9 @@ void Scaler::scaleRows(const Surface& picture, int y0, int y1, const PixelTarget
     scaleBlock(picture, Rect{0, y0, picture_.width, y1}, target);
 }
 
-void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const
+template <typename Row>
+void Scaler::scaleInto(const Surface& picture, const Rect& to, Row row) const
 {
-    if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32 ||
-        !fits(target, target_))
-        return;
-    const Rect to = targetRect(block);
     if (to.empty()) return;
     // The picture columns that the target's columns show, from the first.
     const int x0 = sourceColumn_[static_cast<std::size_t>(to.left - fit_.left)];
@@ -165,10 +162,10 @@ void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTa
     int previousSource = -1;
     for (int ty = to.top; ty < to.bottom; ++ty) {
         const int sy = sourceRow_[static_cast<std::size_t>(ty - fit_.top)];
-        Pixel* out = targetRow(target, ty) + to.left;
+        Pixel* out = row(ty);
         if (sy == previousSource) {
             // A picture row shown on several target rows is scaled once, then copied.
-            std::memcpy(out, targetRow(target, ty - 1) + to.left, rowBytes);
+            std::memcpy(out, row(ty - 1), rowBytes);
             continue;
         }
         previousSource = sy;
@@ -188,6 +185,28 @@ void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTa
         }
         }
     }
+}
+
+void Scaler::scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const
+{
+    if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32 ||
+        !fits(target, target_))
+        return;
+    const Rect to = targetRect(block);
+    scaleInto(picture, to, [&](int ty) { return targetRow(target, ty) + to.left; });
+}
+
+void Scaler::scaleBlockAlone(const Surface& picture, const Rect& block, std::span<Pixel> out,
+                             int width) const
+{
+    if (picture.size() != picture_ || picture.format() != PixelFormat::Xrgb32) return;
+    const Rect to = targetRect(block);
+    if (width < to.width() ||
+        out.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(to.height()))
+        return;
+    scaleInto(picture, to, [&](int ty) {
+        return out.data() + static_cast<std::size_t>(ty - to.top) * static_cast<std::size_t>(width);
+    });
 }
 
 void Scaler::fillBars(const PixelTarget& target) const

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     void scaleRows(const Surface& picture, int y0, int y1, const PixelTarget& target) const;
     // The same for `block` of the picture: into targetRect(block) alone.
     void scaleBlock(const Surface& picture, const Rect& block, const PixelTarget& target) const;
+    // The same into `out`, which holds targetRect(block) alone, `width` pixels a row (that
+    // rect's width at least) from its top left corner; too small an `out` gets nothing.
+    void scaleBlockAlone(const Surface& picture, const Rect& block, std::span<Pixel> out,
+                         int width) const;
 
     // Fills the target outside fit() with black.
     void fillBars(const PixelTarget& target) const;
@@ -54,6 +59,11 @@ public:
     [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const;
 
 private:
+    // Scales the picture's pixels shown in `to` (a part of fit_) into the rows `row(ty)` gives,
+    // each from its pixel at column to.left.
+    template <typename Row>
+    void scaleInto(const Surface& picture, const Rect& to, Row row) const;
+
     Size picture_;
     Size target_;
     Rect fit_;

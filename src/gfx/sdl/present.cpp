@@ -7,6 +7,7 @@
 
 #include "gfx/sdl/connection.h"
 #include "gfx/sdl/texture_present.h"
+#include "gfx/sdl/x_image_present.h"
 
 namespace gfx::sdl {
 namespace {
@@ -31,9 +32,12 @@ void throwIfNoRoomFor(std::size_t bytes)
 
 // The window's own pixels where the driver has them (X11): the picture is scaled straight into
 // them, and only what changed is sent. Wayland has none: a texture through SDL's renderer.
-std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels,
+std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels, bool foreign,
                                                const Connection& connection, std::string& whyNot)
 {
+    if (windowPixels && foreign) {
+        if (std::unique_ptr<Presenter> strips = XImagePresenter::open(window)) return strips;
+    }
     if (!windowPixels) {
         std::string why;
         std::unique_ptr<Presenter> texture = TexturePresenter::open(window, why);

@@ -86,8 +86,8 @@ private:
     void serviceNextCall() { pacer_.readNext(); }
     bool openPresenter(std::string& whyNot)
     {
-        std::unique_ptr<Presenter> presenter =
-            sdl::openWindowPresenter(placement_.window(), connection_.onX(), connection_, whyNot);
+        std::unique_ptr<Presenter> presenter = sdl::openWindowPresenter(
+            placement_.window(), connection_.onX(), placement_.foreign(), connection_, whyNot);
         if (!presenter) return false;
         presents_.presentThrough(std::move(presenter));
         return true;

@@ -203,6 +203,20 @@ TEST(Scaler, AChangedBlockDrawnAloneGivesWhatTheWholePictureGivesThereAndTouches
         EXPECT_EQ(wrong, 0)
             << "pixels drawn outside the block's rectangle or left out inside it at " << size.width
             << "x" << size.height;
+
+        // Into a buffer of that rectangle alone, a few pixels wider a row: the same pixels.
+        const int width = to.width() + 3;
+        std::vector<gfx::Pixel> own(static_cast<std::size_t>(width) * to.height(), 0xDEAD);
+        scaler.scaleBlockAlone(after, block, own, width);
+        int differ = 0;
+        for (int y = to.top; y < to.bottom; ++y) {
+            for (int x = to.left; x < to.right; ++x) {
+                differ += own[static_cast<std::size_t>((y - to.top) * width + (x - to.left))] !=
+                          whole.at(x, y);
+            }
+            differ += own[static_cast<std::size_t>((y - to.top) * width + to.width())] != 0xDEAD;
+        }
+        EXPECT_EQ(differ, 0) << "the block alone at " << size.width << "x" << size.height;
     }
 }
 
