@@ -6,24 +6,33 @@ and as itself otherwise; the answer names the file's own type and varies by Acce
 Only files inside the folder are served (a link that leads out of it is refused), a folder only
 as its index.html, never as a listing. A connection that sends nothing for --timeout seconds is
 closed, and at most --workers connections are served at once (the rest wait to be taken).
-The first line printed is the page's address (with --port 0 the system picks the port).
+Each answer is HTTP/1.1 and tags the bytes it sends, so that a browser asks again with the tag
+and a file rewritten within the same second is sent anew; a time stamp goes only with a file
+whose second is over. The first line printed is the page's address (with --port 0 the system
+picks the port).
 
     python3 tools/serve_page.py [--port 8000] [--bind 127.0.0.1] [--timeout 10] [--workers 32]
                                 [--quiet] DIRECTORY
 """
 import argparse
 import email.utils
+import hashlib
 import http.server
+import io
 import os
 import posixpath
 import sys
 import threading
+import time
 import urllib.parse
 
 # Beside the file, in the order they are preferred when the browser takes both alike.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 # Other names the browser may give an encoding we have.
 ALIASES = {"x-gzip": "gzip"}
+# A file's time stamp has whole seconds on the wire: it names one version only once the file has
+# been left alone this long (a second, and room for the file system's coarser clock).
+SETTLED_SECONDS = 2.0
 
 
 def weights(header):
@@ -69,6 +78,9 @@ def inside(root, path):
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
+    # Chromium asks again with the ETag only after an HTTP/1.1 answer; after a 1.0 one it sends
+    # the time stamp alone.
+    protocol_version = "HTTP/1.1"
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".html": "text/html; charset=utf-8",
@@ -128,45 +140,48 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         return self.send_file(beside.get(encoding, path), self.guess_type(path), encoding)
 
     def send_file(self, path, content_type, encoding):
-        f = open(path, "rb")
-        try:
-            st = os.fstat(f.fileno())
-            # Each representation its own tag: the one that is sent, as it is now.
-            tag = f'"{st.st_mtime_ns:x}-{st.st_size:x}"'
-            fresh = self.not_modified(tag, st.st_mtime)
-            self.send_response(304 if fresh else 200)
-            self.send_header("Content-Type", content_type)
-            if encoding:
-                self.send_header("Content-Encoding", encoding)
-            if not fresh:
-                self.send_header("Content-Length", str(st.st_size))
-            self.send_header("ETag", tag)
-            self.send_header("Last-Modified", email.utils.formatdate(st.st_mtime, usegmt=True))
-            self.send_header("Vary", "Accept-Encoding")
-            # Asked again on every load (an unchanged file costs a 304); the service worker
-            # keeps the offline copy.
-            self.send_header("Cache-Control", "no-cache")
-            self.end_headers()
-        except BaseException:
-            f.close()
-            raise
-        if fresh:
-            f.close()
-            return None
-        return f
+        with open(path, "rb") as f:
+            body = f.read()
+            modified = os.fstat(f.fileno()).st_mtime
+        # The tag is the bytes that are sent: no two versions share one, however close in time.
+        tag = f'"{hashlib.blake2b(body, digest_size=16).hexdigest()}"'
+        settled = time.time() - modified >= SETTLED_SECONDS
+        fresh = self.not_modified(tag, modified if settled else None)
+        self.send_response(304 if fresh else 200)
+        self.send_header("Content-Type", content_type)
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        if not fresh:
+            self.send_header("Content-Length", str(len(body)))
+        self.send_header("ETag", tag)
+        if settled:
+            self.send_header("Last-Modified", email.utils.formatdate(modified, usegmt=True))
+        self.send_header("Vary", "Accept-Encoding")
+        # Asked again on every load (an unchanged file costs a 304); the service worker
+        # keeps the offline copy.
+        self.send_header("Cache-Control", "no-cache")
+        self.end_headers()
+        return None if fresh else io.BytesIO(body)
 
     def not_modified(self, tag, mtime):
+        """Whether the browser's copy is the file as it is: by its tag, or else by a time stamp
+        (`mtime`, None for a file too young to be told apart by one)."""
         match = self.headers.get("If-None-Match")
         if match is not None:
             tags = [t.strip().removeprefix("W/") for t in match.split(",")]
             return "*" in tags or tag in tags
         since = self.headers.get("If-Modified-Since")
-        if since is None:
+        if since is None or mtime is None:
             return False
         try:
             return int(mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
         except (TypeError, ValueError, IndexError, OverflowError):
             return False
+
+    def log_error(self, format, *args):
+        # A connection kept open for the next request and left idle is closed: no error of ours.
+        if not format.startswith("Request timed out"):
+            super().log_error(format, *args)
 
     def log_message(self, format, *args):
         if not self.server.quiet:

@@ -8,7 +8,7 @@
 // A failing case leaves a screenshot of the page in ARTEFACTS.
 import {execFileSync, spawnSync} from 'node:child_process';
 import {cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync,
-        writeFileSync} from 'node:fs';
+        utimesSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -537,7 +537,9 @@ cases['first-visit'] = async (page, loaded, {server}) => {
 };
 
 // A new build on the server is what the next load shows, however soon it comes: the page asks
-// the server first, and the offline copy answers only without it.
+// the server first, and the offline copy answers only without it. The new index.html keeps the
+// last one's time stamp, as a build within the same second would: only its content tells them
+// apart.
 cases.update = async (page, loaded, {browser}) => {
   const copy = mkdtempSync(join(tmpdir(), 'velloran-page-'));
   let server = null;
@@ -549,9 +551,11 @@ cases.update = async (page, loaded, {browser}) => {
     if (!await workerKeepsThePage(visit)) fail('after one visit no service worker keeps the page');
     // The next build's index.html, without the compressed copies of the last one.
     for (const old of ['index.html.gz', 'index.html.br']) rmSync(join(copy, old), {force: true});
-    const html = readFileSync(join(copy, 'index.html'), 'utf8');
-    writeFileSync(join(copy, 'index.html'),
-                  html.replace('<head>', '<head>\n<meta name="build" content="next">'));
+    const index = join(copy, 'index.html');
+    const last = statSync(index);
+    writeFileSync(index, readFileSync(index, 'utf8')
+        .replace('<head>', '<head>\n<meta name="build" content="next">'));
+    utimesSync(index, last.atime, last.mtime);
     await visit.send('Page.reload');
     const next = () => visit.evaluate(`!!document.querySelector('meta[name="build"]')`)
         .catch(() => false);

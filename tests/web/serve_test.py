@@ -4,11 +4,14 @@ beside it goes out in that encoding when the browser takes it and as itself othe
 own type; a refused encoding (q=0, however written) is not sent; a compressed file asked for by
 name is sent as what it is; a file asked again with its tag is 304; a missing file is 404. On a
 folder of its own: a link out of the folder and a folder without index.html are refused, a
-path with NUL is 400, idle connections are closed after the timeout with no more threads than
-workers, and a browser that hangs up mid-answer leaves no traceback.
+path with NUL is 400, a file rewritten at the same size and time stamp is sent anew whether
+asked with its tag or its time (the answers HTTP/1.1, for browsers to use the tag), idle
+connections are closed after the timeout with no more threads than workers, and a browser that
+hangs up mid-answer leaves no traceback.
 
     serve_test.py SERVE_PAGE_PY PAGE_DIR
 """
+import email.utils
 import gzip
 import http.client
 import os
@@ -57,6 +60,18 @@ def status_of(base, path):
         return answer.status, answer.read()
     except (http.client.RemoteDisconnected, ConnectionError):
         return None, b""
+    finally:
+        connection.close()
+
+
+def answer(base, path, headers):
+    """(status, headers, body, HTTP version) of a GET for `path` on a connection of its own."""
+    address = urllib.parse.urlsplit(base)
+    connection = http.client.HTTPConnection(address.hostname, address.port, timeout=10)
+    try:
+        connection.request("GET", path, headers=headers)
+        got = connection.getresponse()
+        return got.status, got.headers, got.read(), got.version
     finally:
         connection.close()
 
@@ -112,6 +127,43 @@ def check_encodings(base):
         failures.append("a missing file was not 404")
 
 
+def check_revalidation(base, folder):
+    """A build written over the last one within the same instant, at the same size, is sent anew
+    however the browser asks; an unchanged file is 304 however it asks."""
+    path = os.path.join(folder, "build.txt")
+
+    def write(text, mtime_ns):
+        with open(path, "wb") as f:
+            f.write(text)
+        os.utime(path, ns=(mtime_ns, mtime_ns))
+
+    now = time.time_ns()
+    write(b"build 1\n", now)
+    _, first, _, version = answer(base, "/build.txt", {})
+    if version != 11:
+        failures.append(f"answered as HTTP/{version / 10}: Chromium then ignores the tag")
+    if "Last-Modified" in first:
+        failures.append("a file written just now went out with a time stamp")
+    write(b"build 2\n", now)
+    second = email.utils.formatdate(now / 1e9, usegmt=True)
+    steps = [("build 2 asked with build 1's tag", {"If-None-Match": first.get("ETag")}, 200),
+             (f"build 2 asked as of {second}", {"If-Modified-Since": second}, 200)]
+    for what, headers, want in steps:
+        status, _, body, _ = answer(base, "/build.txt", headers)
+        if status != want or body != b"build 2\n":
+            failures.append(f"{what} was answered {status} with {body!r}")
+    settled = now - 10 * 10**9
+    os.utime(path, ns=(settled, settled))
+    _, last, _, _ = answer(base, "/build.txt", {})
+    if "Last-Modified" not in last:
+        failures.append("a file left alone for 10 s went out without a time stamp")
+    for key, value in (("If-None-Match", last.get("ETag")),
+                       ("If-Modified-Since", last.get("Last-Modified"))):
+        status, _, body, _ = answer(base, "/build.txt", {key: value or ""})
+        if status != 304 or body:
+            failures.append(f"an unchanged file asked with {key} was answered {status}")
+
+
 def open_idle(base, count):
     address = urllib.parse.urlsplit(base)
     idle = []
@@ -155,6 +207,7 @@ def check_own_folder():
                 got, body = status_of(base, path)
                 if got != want or (want != 200 and b"not the page's" in body):
                     failures.append(f"{path} was answered {got}, not {want}")
+            check_revalidation(base, folder)
             idle = open_idle(base, 50)
             time.sleep(0.2)
             threads = len(os.listdir(f"/proc/{child.pid}/task"))
