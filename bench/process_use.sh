@@ -1,7 +1,7 @@
 # Sourced by the benchmark scripts that run programs in their private X server: a program's
 # processor use and the server's over the same span, and the program's peak memory. Processor
 # time is read from /proc/PID/task/*/schedstat (nanoseconds) where the kernel keeps it, else
-# from /proc/PID/stat (clock ticks, 10 ms steps). Needs private_xvfb.sh (work, xvfb, app) and
+# from /proc/PID/stat (clock ticks, 10 ms steps). Needs private_xvfb.sh (work, xvfb_pid, app) and
 # processors.sh (bench_cpus) sourced first.
 #   measure_process SETTLE SPAN COMMAND...
 # starts COMMAND on the chosen processors, lets it run SETTLE seconds, then prints over the next
@@ -24,9 +24,9 @@ measure_process() {
     DBUS_SESSION_BUS_ADDRESS=disabled: taskset -c "$bench_cpus" "$@" >/dev/null 2>"$work/measured.err" &
     app=$!
     sleep "$settle"
-    t0=$(date +%s%N) p0=$(processor_ns "$app") x0=$(processor_ns "$xvfb")
+    t0=$(date +%s%N) p0=$(processor_ns "$app") x0=$(processor_ns "$xvfb_pid")
     sleep "$span"
-    t1=$(date +%s%N) p1=$(processor_ns "$app") x1=$(processor_ns "$xvfb")
+    t1=$(date +%s%N) p1=$(processor_ns "$app") x1=$(processor_ns "$xvfb_pid")
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app/status" 2>/dev/null)
     if ! kill "$app" 2>/dev/null || [[ -z $p0 || -z $p1 || -z $peak ]]; then
         wait "$app" 2>/dev/null

@@ -41,7 +41,7 @@ done
 measure_on_xvfb() {
     local out=$work/xvfb-$1
     start_private_xvfb "$1"
-    VELLORAN_XSERVER_PID=$xvfb VELLORAN_PACE_SECONDS=$seconds taskset -c "$bench_cpus" \
+    VELLORAN_XSERVER_PID=$xvfb_pid VELLORAN_PACE_SECONDS=$seconds taskset -c "$bench_cpus" \
         "$build/bench/velloran_pace_bench" --benchmark_format=json >"$out.json" 2>/dev/null
     local missing
     missing=$(stock_hacks_missing)
