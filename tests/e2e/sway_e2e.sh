@@ -3,7 +3,7 @@
 # renderer, no input devices but the virtual keyboards that wtype makes), with swaybar at the
 # top of each output:
 #
-#   sway_e2e.sh VELLORAN CASE ARTEFACT_DIR FRAMES
+#   sway_e2e.sh VELLORAN CASE ARTEFACT_DIR FRAMES [VIRTUAL_POINTER]
 #
 # CASE is one of
 #   fit        --fit --paced on a 1280x720 output: the greeting is the picture that
@@ -24,6 +24,10 @@
 #              nothing scaled by the compositor)
 #   monitors   two outputs: --monitor 1 goes full screen on the second, as velloran-frames draws
 #              it; --monitor 2 ends with status 1 and says there are two (0 to 1)
+#   saver      (VIRTUAL_POINTER) --saver on two outputs: no greeting, both covered (nothing of the
+#              background or the bar, screen 0's red on the first); a wtype key ends it with
+#              status 0, and so does `swaymsg seat - cursor move 40 30` (the seat's pointer a
+#              virtual one, held by the helper), no process left
 # sway refuses to run as root: where the case runs as root, sway runs as the system user
 # velloran-e2e (made if missing), with a private XDG_RUNTIME_DIR of its own; the show, grim,
 # wtype and swaymsg reach it there. Exit status 0 on success, 77 when a tool is missing, 1 on
@@ -35,6 +39,7 @@ set -u
 source "$(dirname "$0")/e2e_common.sh"
 
 frames=${4:-}
+pointer_helper=${5:-}
 # The compositor's picture, for the helpers that read one (box_shown, pixel).
 screenshot() { grim "$1" 2>/dev/null; }
 sway_user=velloran-e2e
@@ -43,6 +48,11 @@ holder_pid=
 
 on_cleanup() {
     local pid
+    if [[ -n ${pointer_PID:-} ]]; then
+        local input=${pointer[1]}
+        exec {input}>&-
+        wait "$pointer_PID" 2>/dev/null
+    fi
     for pid in $holder_pid $sway_pid; do kill "$pid" 2>/dev/null; done
     for pid in $holder_pid $sway_pid; do wait "$pid" 2>/dev/null; done
     if [[ -n $sway_pid && -n ${failed:-} ]]; then
@@ -51,7 +61,7 @@ on_cleanup() {
 }
 
 case $case_name in
-fit | bare | window | keyboards | scale2 | scale1.5 | monitors) ;;
+fit | bare | window | keyboards | scale2 | scale1.5 | monitors | saver) ;;
 *) log "unknown case"; exit 2 ;;
 esac
 need_tools sway swaybar swaybg grim wtype swaymsg convert python3
@@ -310,6 +320,42 @@ monitors)
     [[ $status == 1 ]] || fail "--monitor 2: status $status, wanted 1"
     grep -q "cannot use monitor 2 of the Wayland display .*: it has 2 monitors (0 to 1)" \
         "$work/stderr" || fail "--monitor 2: $(cat "$work/stderr")"
+    ;;
+saver)
+    [[ -x $pointer_helper ]] || { log "skipped: no virtual pointer helper"; exit 77; }
+    start_sway 2
+    hold_keyboard
+    # The seat's pointer, held until the case ends (its standard input closed).
+    coproc pointer { exec "$pointer_helper" 2>"$work/pointer.log"; }
+    read -r -t 10 _ <&"${pointer[0]}" || fail "no virtual pointer: $(cat "$work/pointer.log")"
+    for end in "key" "pointer"; do
+        start_app VELLORAN_E2E_RUN="$$-$end" --saver --cycle 0
+        # Screen 0's red dots over all of the first, the second's screen 1 drawing; nowhere the
+        # background's blue or the bar.
+        covered() {
+            local first second
+            first=$(seen_colours HEADLESS-1) && second=$(seen_colours HEADLESS-2) || return 1
+            [[ $first == *"(255,0,0)"* && $first != *"(51,102,153)"* &&
+               $second != *"(51,102,153)"* && $(wc -l <<<"$second") -gt 2 ]]
+        }
+        wait_for 20 covered || { started; fail_here "$end: the two outputs are not covered"; }
+        box_shown && fail_here "$end: the greeting was shown"
+        if [[ $end == pointer ]]; then
+            swaymsg seat - cursor move 2 0 >/dev/null && sleep 0.5
+            app_ended && fail_here "a pointer move of 2 px ended it"
+        fi
+        started
+        start=$(now_ms)
+        if [[ $end == pointer ]]; then
+            swaymsg seat - cursor move 40 30 >/dev/null || fail_here "sway could not move the pointer"
+        else
+            key space
+        fi
+        await_exit 5 "$start" "$end"
+        expect_status 0 "$end"
+        left() { grep -lsz "^VELLORAN_E2E_RUN=$$-$end\$" /proc/[0-9]*/environ; }
+        wait_for 2 test -z "$(left)" || fail "$end: left running: $(left)"
+    done
     ;;
 esac
 

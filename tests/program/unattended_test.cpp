@@ -146,4 +146,13 @@ TEST(UnattendedReturn, APointerThatCreepsSlowlyDoesNotEndIt)
     EXPECT_TRUE(watch.cameBack(pointerAt(90, 0), 10500));
 }
 
+// A pointer that rested long and then moves by 50 pixels at once has moved 50 in that second.
+TEST(UnattendedReturn, OneMoveAfterALongRestCounts)
+{
+    gfx::ReturnWatch watch;
+    EXPECT_FALSE(watch.cameBack(pointerAt(300, 200), 0));
+    EXPECT_FALSE(watch.cameBack(pointerAt(302, 200), 60000)) << "2 pixels after a minute";
+    EXPECT_TRUE(watch.cameBack(pointerAt(342, 230), 180000));
+}
+
 }  // namespace

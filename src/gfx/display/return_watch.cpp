@@ -12,15 +12,22 @@ bool ReturnWatch::cameBack(const InputEvent& input, std::uint64_t nowMs)
     case InputKind::PointerMove: break;
     default: return false;
     }
-    // The first position anchors the second; a second gone by without a move that counted
-    // starts another from where the pointer is.
-    if (!anchored_ || nowMs - since_ > kPointerWindowMs) {
-        anchored_ = true;
-        x_ = input.x;
-        y_ = input.y;
+    // The first position is where the pointer rests. A move a second or more after the one
+    // that began the second measured starts another, from where the pointer last was.
+    if (!known_) {
+        known_ = true;
+        lastX_ = x_ = input.x;
+        lastY_ = y_ = input.y;
         since_ = nowMs;
         return false;
     }
+    if (nowMs - since_ > kPointerWindowMs) {
+        x_ = lastX_;
+        y_ = lastY_;
+        since_ = nowMs;
+    }
+    lastX_ = input.x;
+    lastY_ = input.y;
     const long long dx = input.x - x_;
     const long long dy = input.y - y_;
     return dx * dx + dy * dy >= static_cast<long long>(kPointerPixels) * kPointerPixels;

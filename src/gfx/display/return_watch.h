@@ -19,11 +19,14 @@ public:
     [[nodiscard]] bool cameBack(const InputEvent& input, std::uint64_t nowMs);
 
 private:
-    // Where the pointer was at the start of the second its moves are measured in.
-    bool anchored_ = false;
+    // Where the pointer was at the start of the second its moves are measured in, and where it
+    // was last.
+    bool known_ = false;
     int x_ = 0;
     int y_ = 0;
     std::uint64_t since_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
 };
 
 }  // namespace gfx

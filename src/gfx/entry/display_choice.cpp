@@ -14,14 +14,18 @@ bool set(const char* name)
     return value && *value;
 }
 
+// A Wayland session, and nothing that asks for X.
+bool onWayland(const ShowOptions& options)
+{
+    return set("WAYLAND_DISPLAY") && !options.unattended() && !options.xDisplay;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> openShowDisplay(const ShowOptions& options, const SdlDisplayOptions& where,
                                          std::string& whyNot)
 {
-    const bool wayland =
-        set("WAYLAND_DISPLAY") && !options.unattended() && !options.saver && !options.xDisplay;
-    if (!wayland) return openSdlDisplay(whyNot, where);
+    if (!onWayland(options)) return openSdlDisplay(whyNot, where);
     std::string whyNotWayland;
     if (auto display = openWaylandDisplay(whyNotWayland, where)) return display;
     if (!set("DISPLAY")) {
@@ -32,6 +36,11 @@ std::unique_ptr<Display> openShowDisplay(const ShowOptions& options, const SdlDi
     if (auto display = openSdlDisplay(whyNotX, where)) return display;
     whyNot = whyNotWayland + "; and " + whyNotX;
     return nullptr;
+}
+
+std::size_t showDisplayHeads(const ShowOptions& options)
+{
+    return onWayland(options) ? waylandOutputs() : desktopHeads();
 }
 
 }  // namespace gfx

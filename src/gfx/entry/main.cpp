@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         ::unsetenv("WAYLAND_DISPLAY");
     }
     if (!options.saver) return runShow(*line, program, {});
-    return gfx::showOnEveryHead(gfx::desktopHeads(), [&](std::size_t head) {
+    return gfx::showOnEveryHead(gfx::showDisplayHeads(options), [&](std::size_t head) {
         return runShow(*line, program, static_cast<int>(head));
     });
 }

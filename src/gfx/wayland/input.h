@@ -50,10 +50,13 @@ public:
 
     // The cursor over the show: the desktop's arrow, or none.
     void showCursor(bool shown);
+    // From now on the pointer's moves, other buttons and wheel are input too.
+    void watchPresence() { presence_ = true; }
 
     // For the keyboards and pointers.
     [[nodiscard]] InputRoute& route() const override { return route_; }
     [[nodiscard]] xkb_context* xkb() const override { return xkb_; }
+    [[nodiscard]] bool watchesPresence() const override { return presence_; }
     void keyDown(const Keyboard& from, std::uint32_t key, unsigned vk, int rate,
                  int delayMs) override;
     void keyUp(const Keyboard& from, std::optional<std::uint32_t> key = std::nullopt) override;
@@ -69,6 +72,7 @@ private:
     Connection& connection_;
     InputRoute& route_;
     xkb_context* xkb_ = nullptr;
+    bool presence_ = false;
     std::vector<std::unique_ptr<Seat>> seats_;
     std::deque<InputEvent> queue_;
 

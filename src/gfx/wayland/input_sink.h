@@ -34,6 +34,9 @@ class InputSink {
 public:
     [[nodiscard]] virtual InputRoute& route() const = 0;
     [[nodiscard]] virtual xkb_context* xkb() const = 0;
+    // Watching for a person (velloran --saver): the pointer's moves, its other buttons and its
+    // wheel are input too.
+    [[nodiscard]] virtual bool watchesPresence() const = 0;
     // Queues `input`, unless the display takes it.
     virtual void push(const InputEvent& input) = 0;
     // `from`'s key `key` went down as `vk`: it repeats, where it does, `delayMs` after and then

@@ -10,7 +10,6 @@
 namespace gfx::wl {
 namespace {
 
-void axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 void frame(void*, wl_pointer*) {}
 void axisSource(void*, wl_pointer*, std::uint32_t) {}
 void axisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
@@ -50,7 +49,13 @@ void Pointer::enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_su
     self->over_ = surface && self->input_.route().ours(surface);
     self->x_ = wl_fixed_to_double(x);
     self->y_ = wl_fixed_to_double(y);
-    if (self->over_) self->input_.cursorFor(pointer, serial);
+    if (!self->over_) return;
+    self->input_.cursorFor(pointer, serial);
+    // Where the pointer is, for the moves that follow to be measured from.
+    if (self->input_.watchesPresence())
+        self->input_.push(InputEvent{.kind = InputKind::PointerMove,
+                                     .x = static_cast<int>(self->x_),
+                                     .y = static_cast<int>(self->y_)});
 }
 
 void Pointer::leave(void* data, wl_pointer* pointer, std::uint32_t, wl_surface*)
@@ -65,13 +70,31 @@ void Pointer::motion(void* data, wl_pointer*, std::uint32_t, std::int32_t x, std
     auto* self = static_cast<Pointer*>(data);
     self->x_ = wl_fixed_to_double(x);
     self->y_ = wl_fixed_to_double(y);
+    if (!self->over_ || !self->input_.watchesPresence()) return;
+    self->input_.push(InputEvent{.kind = InputKind::PointerMove,
+                                 .x = static_cast<int>(self->x_),
+                                 .y = static_cast<int>(self->y_)});
+}
+
+void Pointer::touched()
+{
+    if (over_ && input_.watchesPresence()) input_.push(InputEvent{.kind = InputKind::Touch});
+}
+
+void Pointer::axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t)
+{
+    static_cast<Pointer*>(data)->touched();
 }
 
 void Pointer::button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                      std::uint32_t state)
 {
     auto* self = static_cast<Pointer*>(data);
-    if (!self->over_ || button != BTN_LEFT) return;
+    if (button != BTN_LEFT) {
+        if (state == WL_POINTER_BUTTON_STATE_PRESSED) self->touched();
+        return;
+    }
+    if (!self->over_) return;
     InputEvent out;
     out.kind =
         state == WL_POINTER_BUTTON_STATE_PRESSED ? InputKind::LButtonDown : InputKind::LButtonUp;

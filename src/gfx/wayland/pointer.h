@@ -1,12 +1,15 @@
 // A seat's pointer: over the show's surface it shows the cursor as the program has it (none,
 // once the greeting has gone), and its left button is the program's, at the picture pixel
-// under it. Over libdecor's frame it is libdecor's.
+// under it; where the display watches for a person, its moves (in the surface's logical pixels),
+// its other buttons and its wheel (as touches) are input too. Over libdecor's frame it is
+// libdecor's.
 #pragma once
 
 #include <cstdint>
 
 struct wl_pointer;
 struct wl_surface;
+using wl_fixed_t = std::int32_t;
 
 namespace gfx::wl {
 
@@ -26,6 +29,9 @@ private:
     static void motion(void* data, wl_pointer*, std::uint32_t, std::int32_t x, std::int32_t y);
     static void button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
                        std::uint32_t state);
+    static void axis(void* data, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t);
+    // A touch, where the display watches for a person and the pointer is over the show.
+    void touched();
 
     InputSink& input_;
     wl_pointer* pointer_;

@@ -162,6 +162,7 @@ bool WaylandDisplay::open(const DisplayOptions& options, std::string& whyNot)
 {
     presents_.countInto(options.stats);
     if (options.frameRate) presents_.showFrameRate();
+    if (options.watchPresence) input_.watchPresence();
     {
         const std::string name = wl::Connection::displayName();
         const StartupWatch watch(name.c_str());
@@ -309,6 +310,16 @@ std::unique_ptr<Display> openWaylandDisplay(std::string& whyNot, const DisplayOp
     auto display = std::make_unique<WaylandDisplay>();
     if (!display->open(options, whyNot)) return nullptr;
     return display;
+}
+
+std::size_t waylandOutputs()
+{
+    wl::Connection connection;
+    std::string whyNot;
+    const std::string name = wl::Connection::displayName();
+    const StartupWatch watch(name.c_str());
+    if (!connection.open(whyNot)) return 1;
+    return std::max<std::size_t>(1, connection.outputs().all().size());
 }
 
 }  // namespace gfx

@@ -2,6 +2,7 @@
 // Wayland's, xkbcommon's and libdecor's headers stay inside the display's .cpp files.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -17,5 +18,10 @@ namespace gfx {
 // std::bad_alloc when memory runs out.
 std::unique_ptr<Display> openWaylandDisplay(std::string& whyNot,
                                             const DisplayOptions& options = {});
+
+// The outputs of the compositor that WAYLAND_DISPLAY names, which the display can open on
+// (--saver covers each); 1 where there is no compositor to ask, whose display then says why it
+// cannot open.
+[[nodiscard]] std::size_t waylandOutputs();
 
 }  // namespace gfx
