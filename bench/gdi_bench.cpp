@@ -39,6 +39,39 @@ void BM_NineSetPixelThroughAFreshClientDC(benchmark::State& state)
 }
 BENCHMARK(BM_NineSetPixelThroughAFreshClientDC);
 
+// A window's client context got and released, as every screen step does (twice a pass on the
+// orbit screens): the object layer's cost of a context.
+void BM_ClientContextGotAndReleased(benchmark::State& state)
+{
+    Screen s;
+    for (auto _ : state) {
+        CClientDC dc(s.wnd);
+        benchmark::DoNotOptimize(dc.m_hDC);
+    }
+}
+BENCHMARK(BM_ClientContextGotAndReleased);
+
+// Screen 4's pattern without its drawing: a brush made, selected with a pen, the stock pen and
+// brush selected again and the brush deleted. The object layer's cost of a bubble.
+void BM_BrushMadeSelectedAndDeleted(benchmark::State& state)
+{
+    Screen s;
+    CClientDC dc(s.wnd);
+    CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+    int i = 0;
+    for (auto _ : state) {
+        CBrush brush;
+        brush.CreateSolidBrush(RGB(i & 255, 100, 200));
+        dc.SelectObject(&brush);
+        dc.SelectObject(&pen);
+        dc.SelectStockObject(BLACK_PEN);
+        dc.SelectStockObject(WHITE_BRUSH);
+        brush.DeleteObject();
+        ++i;
+    }
+}
+BENCHMARK(BM_BrushMadeSelectedAndDeleted);
+
 void BM_Ellipse11WithPen3AndAFreshBrush(benchmark::State& state)
 {
     Screen s;

@@ -10,17 +10,21 @@ namespace {
 
 using Kind = TemporaryWrappers::Kind;
 
-Kind kindOf(const gfx::GdiObject& o)
+Kind kindOf(HGDIOBJ h)
 {
-    if (std::holds_alternative<gfx::PenObject>(o)) return Kind::Pen;
-    if (std::holds_alternative<gfx::BrushObject>(o)) return Kind::Brush;
-    if (std::holds_alternative<gfx::BitmapObject>(o)) return Kind::Bitmap;
+    switch (gfx::GdiHandle::kindOf(h)) {
+    case gfx::ObjectKind::Pen: return Kind::Pen;
+    case gfx::ObjectKind::Brush: return Kind::Brush;
+    case gfx::ObjectKind::Bitmap: return Kind::Bitmap;
+    case gfx::ObjectKind::Context: return Kind::Any;
+    }
     return Kind::Any;
 }
 
 }  // namespace
 
-// The temporary wrappers, one per table slot, made on demand. They never own their handle.
+// The temporary wrappers, one per table slot of each kind, made on demand. They never own their
+// handle.
 struct TemporaryWrapperPool {
     struct Detaching {
         void operator()(CGdiObject* o) const
@@ -41,15 +45,16 @@ struct TemporaryWrapperPool {
 CGdiObject* TemporaryWrappers::of(HGDIOBJ h, Kind kind)
 {
     gfx::ObjectTable& table = gfx::gdi().objects;
-    gfx::ObjectTable::Entry* e = table.liveOrStock(h);
-    if (!e) return nullptr;
+    gfx::SlotHead* e = table.find(h);
+    if (!e || e->pending()) return nullptr;
     auto* attached = static_cast<CGdiObject*>(e->wrapper);
     if (fits(attached, kind)) return attached;
-    const Kind actual = kindOf(e->object);
+    const Kind actual = kindOf(h);
     if (kind != Kind::Any && actual != kind) return nullptr;
 
     auto& bySlot = TemporaryWrapperPool::instance().bySlot;
-    const std::size_t slot = gfx::ObjectTable::slotOf(h);
+    const std::size_t slot = std::size_t{gfx::GdiHandle::indexOf(h)} * 4 +
+                             static_cast<std::size_t>(gfx::GdiHandle::kindOf(h));
     if (bySlot.size() <= slot) bySlot.resize(slot + 1);
     auto& w = bySlot[slot];
     if (!w || w->m_kind != actual) {

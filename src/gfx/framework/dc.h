@@ -22,8 +22,8 @@ public:
     [[nodiscard]] HGDIOBJ GetSafeHandle() const { return m_hObject; }
     BOOL Attach(HGDIOBJ hObject)
     {
-        gfx::ObjectTable::Entry* e = gfx::gdi().objects.live(hObject);
-        if (!e) return FALSE;
+        gfx::SlotHead* e = gfx::gdi().objects.find(hObject);
+        if (!e || e->pending()) return FALSE;
         if (m_hObject) Detach();
         m_hObject = hObject;
         e->wrapper = this;

@@ -25,14 +25,33 @@ HBITMAP newBitmap(int width, int height, PixelFormat format)
 {
     if (width <= 0 || height <= 0) return nullptr;
     if (static_cast<long long>(width) * height > kMaxBitmapPixels) return nullptr;
-    return table().add(BitmapObject{Surface(width, height, format), nullptr});
+    table().makeStockBitmap();
+    return table().bitmaps.add(BitmapObject{Surface(width, height, format), nullptr}, nullptr);
+}
+
+DcObject freshContext(HWND window)
+{
+    DcObject dc;
+    dc.window = window;
+    dc.pen = ObjectTable::blackPen();
+    dc.brush = ObjectTable::whiteBrush();
+    dc.penSlot = table().blackPenSlot();
+    dc.brushSlot = table().whiteBrushSlot();
+    dc.bitmap = window ? nullptr : ObjectTable::defaultBitmap();
+    dc.penLook = detail::kDefaultPen;
+    dc.brushLook = detail::kDefaultBrush;
+    dc.bkColor = detail::kDefaultBkColor;
+    dc.textColor = detail::kDefaultTextColor;
+    return dc;
 }
 
 }  // namespace
 
 namespace detail {
 
-[[gnu::noinline]] DcTarget computeTarget(const DcObject& dc)
+namespace {
+
+DcTarget targetNow(const DcObject& dc)
 {
     DcTarget t;
     if (dc.window) {
@@ -56,37 +75,81 @@ namespace detail {
         return t;
     }
     // The default bitmap of a new memory context is shared by all of them: nothing draws on it.
-    if (table().isStock(dc.bitmap)) return t;
-    BitmapObject* bitmap = table().getSelected<BitmapObject>(dc.bitmap);
+    if (BitmapTable::isStock(dc.bitmap)) return t;
+    BitmapObject* bitmap = table().selectedBitmap(dc.bitmap);
     if (!bitmap || bitmap->surface.empty()) return t;
     t.surface = &bitmap->surface;
     t.clip = t.surface->bounds();
     return t;
 }
 
-bool windowExists(HWND hwnd) { return clientAreaOf(hwnd).has_value(); }
+}  // namespace
 
-void releaseBitmapOf(ObjectTable& t, HDC hdc, HGDIOBJ bitmap)
+[[gnu::noinline]] DcTarget computeTarget(const DcObject& dc)
 {
-    if (!t.isStock(bitmap)) {
-        if (BitmapObject* b = t.getSelected<BitmapObject>(bitmap); b && b->selectedInto == hdc)
-            b->selectedInto = nullptr;
-    }
-    t.release(bitmap);
+    const DcTarget t = targetNow(dc);
+    return t.drawable() ? t : DcTarget{};
 }
 
-HGDIOBJ* bitmapSlot(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, BitmapObject& bitmap)
+HDC windowContext(HWND hwnd)
+{
+    if (!clientAreaOf(hwnd)) return nullptr;
+    ++g_contextsCreated;
+    ObjectTable& t = table();
+    HDC h = t.reuseWindowContext(hwnd);
+    if (!h) h = t.contexts.add(freshContext(hwnd), nullptr);
+    if (h) targetOf(*t.context(h));  // the next one on this window is handed back at once
+    return h;
+}
+
+HDC memoryContext()
+{
+    ++g_contextsCreated;
+    ObjectTable& t = table();
+    t.makeStockBitmap();
+    return t.contexts.add(freshContext(nullptr), nullptr);
+}
+
+BOOL dropContext(HDC hdc, DcObject& dc)
+{
+    ObjectTable& t = table();
+    t.pens.release(*dc.penSlot, dc.pen);
+    t.brushes.release(*dc.brushSlot, dc.brush);
+    if (dc.bitmap) {
+        if (!BitmapTable::isStock(dc.bitmap)) {
+            if (BitmapObject* b = t.selectedBitmap(dc.bitmap); b && b->selectedInto == hdc)
+                b->selectedInto = nullptr;
+        }
+        t.bitmaps.release(dc.bitmap);
+    }
+    t.freeContext(hdc);
+    return TRUE;
+}
+
+HGDIOBJ selectBitmap(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, void*& replacedWrapper)
 {
     if (dc.window) return nullptr;  // only memory contexts hold bitmaps
-    const bool shared = t.isStock(h);
+    BitmapTable::Slot* s = t.bitmaps.find(h);
+    if (!s || s->pending()) return nullptr;
+    BitmapObject& bitmap = s->object;
+    const bool shared = BitmapTable::isStock(h);
     if (!shared && bitmap.selectedInto && bitmap.selectedInto != hdc &&
-        t.get<DcObject>(bitmap.selectedInto))
+        t.context(bitmap.selectedInto))
         return nullptr;  // already in another context
-    if (BitmapObject* old = t.getSelected<BitmapObject>(dc.bitmap); old && old->selectedInto == hdc)
-        old->selectedInto = nullptr;
+    const HGDIOBJ previous = dc.bitmap;
+    if (previous == h) {
+        replacedWrapper = s->wrapper;
+        return previous;
+    }
+    BitmapTable::Slot& old = t.bitmaps.at(previous);
+    if (old.object.selectedInto == hdc) old.object.selectedInto = nullptr;
     if (!shared) bitmap.selectedInto = hdc;
     targetsChanged();
-    return &dc.bitmap;
+    dc.bitmap = h;
+    BitmapTable::retain(*s, h);
+    replacedWrapper = old.pending() ? nullptr : old.wrapper;
+    t.bitmaps.release(previous);
+    return previous;
 }
 
 RasterOp ropOf(DWORD rop, bool& known)
@@ -116,9 +179,10 @@ using namespace gfx;
 
 HPEN CreatePen(int style, int width, COLORREF colour)
 {
-    if (style == PS_NULL) return table().add(PenObject{{0, 1, true}});
+    if (style == PS_NULL) return table().pens.add(PenSpec{0, 1, true}, nullptr);
     if (style != PS_SOLID && style != PS_INSIDEFRAME) return nullptr;
-    return table().add(PenObject{{toPixel(colour & kColourMask), width < 1 ? 1 : width, false}});
+    return table().pens.add(PenSpec{toPixel(colour & kColourMask), width < 1 ? 1 : width, false},
+                            nullptr);
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
@@ -135,7 +199,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     HBITMAP h = newBitmap(width, height, format);
     if (!h || !bits) return h;
     // Initial bits come in rows padded to 16 bits, as the platform lays them out.
-    Surface& s = table().get<BitmapObject>(h)->surface;
+    Surface& s = table().bitmap(h)->surface;
     const auto* src = static_cast<const std::uint8_t*>(bits);
     if (format == PixelFormat::Mono1) {
         const std::size_t rowBytes = ((static_cast<std::size_t>(width) + 15) / 16) * 2;
@@ -158,14 +222,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
+    DcObject* dc = table().context(hdc);
     if (!dc) return nullptr;
     // A memory context is compatible with the bitmap it holds: a new one holds the monochrome
     // default, so only a window context gives the screen's colour format.
     PixelFormat format = PixelFormat::Xrgb32;
     if (!dc->window) {
-        if (const BitmapObject* b = table().get<BitmapObject>(dc->bitmap))
-            format = b->surface.format();
+        if (const BitmapObject* b = table().bitmap(dc->bitmap)) format = b->surface.format();
     }
     return newBitmap(width, height, format);
 }
@@ -178,12 +241,13 @@ HBITMAP LoadBitmap(HINSTANCE /*instance*/, LPCTSTR name)
     if (!res) return nullptr;
     std::optional<Surface> picture = decodeBmp({res->data, res->size});
     if (!picture || picture->empty()) return nullptr;
-    return table().add(BitmapObject{std::move(*picture), nullptr});
+    table().makeStockBitmap();
+    return table().bitmaps.add(BitmapObject{std::move(*picture), nullptr}, nullptr);
 }
 
 int GetObject(HGDIOBJ h, int size, LPVOID out)
 {
-    const BitmapObject* b = table().get<BitmapObject>(h);
+    const BitmapObject* b = table().bitmap(h);
     if (!b || !out || size < static_cast<int>(sizeof(BITMAP))) return 0;
     BITMAP bm;
     bm.bmType = 0;
@@ -199,15 +263,15 @@ int GetObject(HGDIOBJ h, int size, LPVOID out)
 
 HDC CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !table().get<DcObject>(hdc)) return nullptr;
-    return detail::newContext(nullptr);
+    if (hdc && !table().context(hdc)) return nullptr;
+    return detail::memoryContext();
 }
 
 BOOL DeleteDC(HDC hdc) { return detail::freeContext(hdc); }
 
 int GetDeviceCaps(HDC hdc, int index)
 {
-    if (!table().get<DcObject>(hdc)) return 0;
+    if (!table().context(hdc)) return 0;
     const Display* display = currentDisplay();
     return index == VREFRESH && display ? display->refreshRate() : 0;
 }
@@ -232,13 +296,13 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
     const auto known = [](DWORD op) { return op == 0xCC || op == 0xAA; };
     if (!known(fore) || (mask && !known(back))) return FALSE;
     if (!mask || fore == back) {
-        if (fore == 0xAA) return table().get<DcObject>(dst) ? TRUE : FALSE;
+        if (fore == 0xAA) return table().context(dst) ? TRUE : FALSE;
         return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, SRCCOPY);
     }
     ObjectTable& t = table();
-    DcObject* d = t.get<DcObject>(dst);
-    DcObject* s = t.get<DcObject>(src);
-    const BitmapObject* m = t.getSelected<BitmapObject>(mask);
+    DcObject* d = t.context(dst);
+    DcObject* s = t.context(src);
+    const BitmapObject* m = t.selectedBitmap(mask);
     if (!d || !s || !m || m->surface.format() != PixelFormat::Mono1) return FALSE;
     const DcTarget& to = detail::targetOf(*d);
     const DcTarget& st = detail::targetOf(*s);
@@ -254,15 +318,15 @@ BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    DcObject* dc = table().get<DcObject>(hdc);
-    const BrushObject* b = table().get<BrushObject>(brush);
-    if (!dc || !b || !rect) return 0;
-    if (b->look.none) return 1;
+    DcObject* dc = table().context(hdc);
+    const BrushTable::Slot* b = table().brushes.find(brush);
+    if (!dc || !b || b->pending() || !rect) return 0;
+    if (b->object.none) return 1;
     const DcTarget& t = detail::targetOf(*dc);
     if (!t.drawable()) return 1;
     const Rect box = Rect::fromCorners(rect->left, rect->top, rect->right, rect->bottom)
                          .offset(t.originX, t.originY);
-    gdi().raster.fillRect(*t.surface, t.clip, box, b->look.colour);
+    gdi().raster.fillRect(*t.surface, t.clip, box, b->object.colour);
     detail::noteRows(t, box.top, box.bottom);
     return 1;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <variant>
 
 #include "gfx/framework/colorref.h"
 #include "gfx/framework/object_table.h"
@@ -17,7 +16,8 @@ namespace gfx::detail {
 
 inline std::uint64_t g_contextsCreated = 0;
 
-// Works out where a context draws now (gdi.cpp): once per context and targetEpoch().
+// Works out where a context draws now (gdi.cpp): once per context and targetEpoch(). A target
+// that draws nothing has no surface and the empty clip {}.
 DcTarget computeTarget(const DcObject& dc);
 
 inline const DcTarget& targetOf(DcObject& dc)
@@ -40,57 +40,82 @@ inline void noteRows(const DcTarget& t, int top, int bottom)
 // The looks of the stock black pen and white brush that every new context starts with.
 inline constexpr PenSpec kDefaultPen{0, 1, false};
 inline constexpr BrushSpec kDefaultBrush{0x00FFFFFF, false};
+inline constexpr COLORREF kDefaultBkColor = RGB(255, 255, 255);
+inline constexpr COLORREF kDefaultTextColor = RGB(0, 0, 0);
 
-// A new context's selections and colours: the stock black pen and white brush (and the
-// default bitmap of a memory context), stock objects that need no counting.
-inline void setDefaults(ObjectTable& t, DcObject& dc, HWND window)
-{
-    dc.window = window;
-    dc.pen = t.stock(BLACK_PEN);
-    dc.brush = t.stock(WHITE_BRUSH);
-    dc.bitmap = window ? nullptr : t.stock(STOCK_DEFAULT_BITMAP);
-    dc.penLook = kDefaultPen;
-    dc.brushLook = kDefaultBrush;
-    dc.bkColor = RGB(255, 255, 255);
-    dc.textColor = RGB(0, 0, 0);
-}
+// A window's context made or reused (gdi.cpp): the kept one, or a new one, its target worked
+// out, so that the next is handed back at once. Null when there is no such window.
+HDC windowContext(HWND hwnd);
+// A memory context made (gdi.cpp).
+HDC memoryContext();
+// Lets go of what a context has selected and frees its slot (gdi.cpp).
+BOOL dropContext(HDC hdc, DcObject& dc);
 
-inline HDC newContext(HWND window)
-{
-    ++g_contextsCreated;
-    ObjectTable& t = gdi().objects;
-    // A window's context released before comes back with its target worked out; otherwise one
-    // is made in its slot and filled in there (a local copied in was seen to stall on its own
-    // stores).
-    HDC h = window ? t.reuseWindowContext(window) : nullptr;
-    if (!h) [[unlikely]] {
-        h = t.add(DcObject{});
-        if (!h) return nullptr;
-    }
-    setDefaults(t, std::get<DcObject>(t.find(h)->object), window);
-    return h;
-}
-
-// A memory context lets go of its bitmap (gdi.cpp).
-void releaseBitmapOf(ObjectTable& t, HDC hdc, HGDIOBJ bitmap);
-
+// A window's context released: its selections and colours back to the defaults where the
+// program changed them, and kept for the next; a memory context is dropped.
 inline BOOL freeContext(HDC hdc)
 {
     ObjectTable& t = gdi().objects;
-    DcObject* dc = t.context(hdc);
-    if (!dc) return FALSE;
-    const HWND window = dc->window;
-    const HGDIOBJ bitmap = dc->bitmap;
-    t.release(dc->pen);
-    t.release(dc->brush);
-    if (bitmap) releaseBitmapOf(t, hdc, bitmap);
-    if (!window || !t.keepWindowContext(hdc, window)) t.remove(hdc);
+    DcObject* found = t.context(hdc);
+    if (!found) return FALSE;
+    DcObject& dc = *found;
+    if (!dc.window) return dropContext(hdc, dc);
+    if (dc.pen != ObjectTable::blackPen()) [[unlikely]] {
+        t.pens.release(*dc.penSlot, dc.pen);
+        dc.pen = ObjectTable::blackPen();
+        dc.penSlot = t.blackPenSlot();
+        dc.penLook = kDefaultPen;
+    }
+    if (dc.brush != ObjectTable::whiteBrush()) [[unlikely]] {
+        t.brushes.release(*dc.brushSlot, dc.brush);
+        dc.brush = ObjectTable::whiteBrush();
+        dc.brushSlot = t.whiteBrushSlot();
+        dc.brushLook = kDefaultBrush;
+    }
+    if (dc.bkColor != kDefaultBkColor) dc.bkColor = kDefaultBkColor;
+    if (dc.textColor != kDefaultTextColor) dc.textColor = kDefaultTextColor;
+    t.keepWindowContext(hdc, dc.window);
     return TRUE;
 }
 
-// SelectObject of a bitmap, into a memory context only (gdi.cpp): the slot the context keeps
-// it in, or null when it cannot be selected.
-HGDIOBJ* bitmapSlot(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, BitmapObject& bitmap);
+// SelectObject of a bitmap, into a memory context only (gdi.cpp).
+HGDIOBJ selectBitmap(ObjectTable& t, DcObject& dc, HDC hdc, HGDIOBJ h, void*& replacedWrapper);
+
+// SelectObject of a brush or a pen: the look goes into the context, which counts as one of the
+// object's selections until it selects another.
+template <class Table, class Look>
+[[gnu::always_inline]] inline HGDIOBJ exchange(Table& table, HGDIOBJ h, HGDIOBJ& selected,
+                                               typename Table::Slot*& selectedSlot, Look& look,
+                                               void*& replacedWrapper)
+{
+    typename Table::Slot* s = table.find(h);
+    if (!s || s->pending()) return nullptr;
+    const HGDIOBJ previous = selected;
+    if (previous == h) {
+        replacedWrapper = s->wrapper;
+        return previous;
+    }
+    typename Table::Slot& old = *selectedSlot;
+    selected = h;
+    selectedSlot = s;
+    look = s->object;
+    Table::retain(*s, h);
+    replacedWrapper = old.pending() ? nullptr : old.wrapper;
+    table.release(old, previous);
+    return previous;
+}
+
+// DeleteObject on a brush, pen or bitmap that `wrapper` may hold; the wrapper is let go of.
+template <class Table>
+[[gnu::always_inline]] inline BOOL deleteIn(Table& table, HGDIOBJ h, const void* wrapper)
+{
+    typename Table::Slot* s = table.find(h);
+    if (!s) return FALSE;
+    if (s->wrapper == wrapper) s->wrapper = nullptr;
+    if (s->pending()) return FALSE;
+    if (Table::isStock(h)) return TRUE;  // stock objects are the system's: nothing happens
+    return table.remove(h, *s) ? TRUE : FALSE;
+}
 
 // The target of a context when its logical (x, y) lies inside the clip, with the device point.
 inline const DcTarget* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
@@ -98,11 +123,17 @@ inline const DcTarget* pixelTarget(HDC hdc, int x, int y, int& dx, int& dy)
     DcObject* dc = gdi().objects.context(hdc);
     if (!dc) return nullptr;
     const DcTarget& t = targetOf(*dc);
-    dx = x + t.originX;
-    dy = y + t.originY;
-    if (!t.drawable() || dx < t.clip.left || dx >= t.clip.right || dy < t.clip.top ||
-        dy >= t.clip.bottom)
+    // From the clip's corner, wrapping: one compare an axis (a target that draws nothing has an
+    // empty clip at 0, 0).
+    const unsigned fromLeft = static_cast<unsigned>(x) + static_cast<unsigned>(t.originX) -
+                              static_cast<unsigned>(t.clip.left);
+    const unsigned fromTop = static_cast<unsigned>(y) + static_cast<unsigned>(t.originY) -
+                             static_cast<unsigned>(t.clip.top);
+    if (fromLeft >= static_cast<unsigned>(t.clip.right - t.clip.left) ||
+        fromTop >= static_cast<unsigned>(t.clip.bottom - t.clip.top))
         return nullptr;
+    dx = t.clip.left + static_cast<int>(fromLeft);
+    dy = t.clip.top + static_cast<int>(fromTop);
     return &t;
 }
 
@@ -166,53 +197,40 @@ inline HGDIOBJ selectObject(HDC hdc, HGDIOBJ h, void*& replacedWrapper)
 {
     replacedWrapper = nullptr;
     ObjectTable& t = gdi().objects;
-    ObjectTable::Entry* e = t.liveOrStock(h);
     DcObject* dc = t.context(hdc);
-    if (!e || !dc) return nullptr;
-    GdiObject* o = &e->object;
-    HGDIOBJ* slot = nullptr;
-    if (const auto* brush = std::get_if<BrushObject>(o)) {
-        slot = &dc->brush;
-        dc->brushLook = brush->look;
-    } else if (const auto* pen = std::get_if<PenObject>(o)) {
-        slot = &dc->pen;
-        dc->penLook = pen->look;
-    } else if (auto* bitmap = std::get_if<BitmapObject>(o)) {
-        slot = detail::bitmapSlot(t, *dc, hdc, h, *bitmap);
-        if (!slot) return nullptr;
-    } else {
-        return nullptr;
+    if (!dc) return nullptr;
+    switch (GdiHandle::kindOf(h)) {
+    case ObjectKind::Brush:
+        return detail::exchange(t.brushes, h, dc->brush, dc->brushSlot, dc->brushLook,
+                                replacedWrapper);
+    case ObjectKind::Pen:
+        return detail::exchange(t.pens, h, dc->pen, dc->penSlot, dc->penLook, replacedWrapper);
+    case ObjectKind::Bitmap: return detail::selectBitmap(t, *dc, hdc, h, replacedWrapper);
+    case ObjectKind::Context: return nullptr;
     }
-    const HGDIOBJ previous = *slot;
-    if (previous == h) {
-        replacedWrapper = e->wrapper;
-        return previous;
-    }
-    *slot = h;
-    t.retain(*e, h);
-    if (const ObjectTable::Entry* old = t.release(previous); old && !old->pendingDelete)
-        replacedWrapper = old->wrapper;
-    return previous;
+    return nullptr;
 }
 
 // The object a wrapper holds, deleted as DeleteObject does, the wrapper let go of in the same
-// look-up.
-inline BOOL deleteWrapped(HGDIOBJ h, const void* wrapper)
+// look-up. A context is deleted by DeleteDC only.
+[[gnu::always_inline]] inline BOOL deleteWrapped(HGDIOBJ h, const void* wrapper)
 {
     ObjectTable& t = gdi().objects;
-    ObjectTable::Entry* e = t.find(h);
-    if (!e) return FALSE;
-    if (e->wrapper == wrapper) e->wrapper = nullptr;
-    if (e->pendingDelete || std::holds_alternative<DcObject>(e->object)) return FALSE;
-    if (t.isStock(h)) return TRUE;  // stock objects are the system's: nothing happens
-    return t.remove(h, *e) ? TRUE : FALSE;
+    switch (GdiHandle::kindOf(h)) {
+    case ObjectKind::Brush: return detail::deleteIn(t.brushes, h, wrapper);
+    case ObjectKind::Pen: return detail::deleteIn(t.pens, h, wrapper);
+    case ObjectKind::Bitmap: return detail::deleteIn(t.bitmaps, h, wrapper);
+    case ObjectKind::Context:
+        if (SlotHead* s = t.contexts.find(h); s && s->wrapper == wrapper) s->wrapper = nullptr;
+        return FALSE;
+    }
+    return FALSE;
 }
 
 // A wrapper lets go of its handle: the slot forgets it.
 inline void letGoOf(HGDIOBJ h, const void* wrapper)
 {
-    if (ObjectTable::Entry* e = h ? gdi().objects.find(h) : nullptr; e && e->wrapper == wrapper)
-        e->wrapper = nullptr;
+    if (SlotHead* s = gdi().objects.find(h); s && s->wrapper == wrapper) s->wrapper = nullptr;
 }
 
 }  // namespace gfx
@@ -225,25 +243,23 @@ namespace gfx {
 // CreateSolidBrush, the brush's slot holding `wrapper` from the start.
 inline HBRUSH createSolidBrush(COLORREF colour, void* wrapper)
 {
-    return gdi().objects.add(BrushObject{{toPixel(colour & kColourMask), false}}, wrapper);
+    return gdi().objects.brushes.add(BrushSpec{toPixel(colour & kColourMask), false}, wrapper);
 }
 }  // namespace gfx
 
 inline HBRUSH CreateSolidBrush(COLORREF colour) { return gfx::createSolidBrush(colour, nullptr); }
 
-namespace gfx::detail {
-// Whether the window layer knows the window (gdi.cpp).
-bool windowExists(HWND hwnd);
-}  // namespace gfx::detail
-
 inline HDC GetDC(HWND hwnd)
 {
-    // A window whose target is kept is alive: destroying one moves the epoch on.
-    const gfx::Gdi& g = gfx::gdi();
-    const bool known =
-        hwnd && g.windowTargetOf == hwnd && g.windowTargetEpoch == gfx::targetEpoch();
-    if (!known && !gfx::detail::windowExists(hwnd)) return nullptr;
-    return gfx::detail::newContext(hwnd);
+    // The context released last on this window, handed back as it is: its target still
+    // stands, so the window lives (destroying one moves the epoch on).
+    gfx::ObjectTable& t = gfx::gdi().objects;
+    const gfx::DcObject* kept = t.nextKeptContext(hwnd);
+    if (kept && kept->targetAsOf == gfx::targetEpoch()) [[likely]] {
+        ++gfx::detail::g_contextsCreated;
+        return t.reuseWindowContext(hwnd);
+    }
+    return gfx::detail::windowContext(hwnd);
 }
 
 inline int ReleaseDC(HWND /*hwnd*/, HDC hdc) { return gfx::detail::freeContext(hdc); }

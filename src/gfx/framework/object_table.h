@@ -1,12 +1,19 @@
-// The GDI object table: every pen, brush, bitmap and device context lives in a slot of a
-// handle table (so a stale or made-up handle finds nothing), with its selection count, its
-// pending deletion and the framework object wrapped around it.
+// The GDI object table: every brush, pen, bitmap and device context lives in a slot of the table
+// of its kind, named by a handle that carries the kind, the slot and the slot's generation, so
+// that a null, stale or made-up handle finds nothing. A slot holds the object, the contexts that
+// have it selected (its deletion waits for the last of them) and the framework object wrapped
+// around it. A step makes, selects and deletes thousands of brushes: each of those is a few
+// stores on a slot that the one before has just left (the free slots are a list, last freed
+// first taken), with no allocation, no search and no count but the selections.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "gfx/display/display.h"
@@ -17,14 +24,6 @@
 #include "gfx/pixels/surface.h"
 
 namespace gfx {
-
-struct BrushObject {
-    BrushSpec look;
-};
-
-struct PenObject {
-    PenSpec look;
-};
 
 struct BitmapObject {
     Surface surface;
@@ -43,10 +42,223 @@ struct DcTarget {
     [[nodiscard]] bool drawable() const { return surface && !clip.empty(); }
 };
 
+enum class ObjectKind : std::uint8_t { Brush, Pen, Bitmap, Context };
+
+// A GDI handle's bits: generation << kLowBits | kind << kKindShift | slot index. Generation 0
+// never occurs, so no handle is 0.
+struct GdiHandle {
+    static constexpr unsigned kLowBits = sizeof(HandleBits) >= 8 ? 32 : 16;
+    static constexpr unsigned kKindShift = kLowBits - 2;
+    static constexpr HandleBits kLowMask = (HandleBits{1} << kLowBits) - 1;
+    static constexpr HandleBits kIndexMask = (HandleBits{1} << kKindShift) - 1;
+    // Handles of 32 bits (WebAssembly) keep 16 for the generation: a slot's handle then
+    // repeats after 65535 reuses of it, one of 64 bits after 2^32.
+    static constexpr std::uint32_t kGenerationMask =
+        kLowBits >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << kLowBits) - 1;
+
+    static HandleBits bits(HGDIOBJ h) { return reinterpret_cast<HandleBits>(h); }
+    static HGDIOBJ handle(HandleBits b) { return reinterpret_cast<HGDIOBJ>(b); }
+    static constexpr HandleBits make(ObjectKind kind, std::uint32_t index, std::uint32_t gen)
+    {
+        return (HandleBits{gen} << kLowBits) |
+               (HandleBits{static_cast<std::uint8_t>(kind)} << kKindShift) | index;
+    }
+    static ObjectKind kindOf(HGDIOBJ h)
+    {
+        return static_cast<ObjectKind>((bits(h) >> kKindShift) & 3);
+    }
+    static std::uint32_t indexOf(HGDIOBJ h)
+    {
+        return static_cast<std::uint32_t>(bits(h) & kIndexMask);
+    }
+};
+
+// What every slot has besides its object.
+struct SlotHead {
+    static constexpr std::uint32_t kDeletePending = 0x80000000u;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    void* wrapper = nullptr;  // the framework object that holds it (opaque here)
+    // The contexts that have it selected, with kDeletePending once its deletion waits for them.
+    std::uint32_t uses = 0;
+    std::uint32_t tag = 0;  // its generation while live, 0 while free: one compare finds
+    std::uint32_t generation = 0;
+    std::uint32_t nextFree = kNone;
+    [[nodiscard]] bool pending() const { return (uses & kDeletePending) != 0; }
+};
+
+// The slots of one kind of object, the first `Stocks` of them the stock objects of that kind:
+// made first, never freed, never counted, so that their handles are known in advance.
+template <class T, ObjectKind K, std::uint32_t Stocks>
+class KindTable {
+public:
+    struct Slot : SlotHead {
+        T object{};
+    };
+    static constexpr std::uint32_t kStocks = Stocks;
+    // As many as a handle can name, and no more than 65536 of a kind.
+    static constexpr std::uint32_t kMaxSlots = static_cast<std::uint32_t>(
+        GdiHandle::kIndexMask + 1 < (1u << 16) ? GdiHandle::kIndexMask + 1 : (1u << 16));
+
+    KindTable() { chunks_[0] = first_.data(); }
+    KindTable(const KindTable&) = delete;
+    KindTable& operator=(const KindTable&) = delete;
+
+    // The live slot a handle of this kind names; null for any other handle.
+    [[nodiscard]] Slot* find(HGDIOBJ h)
+    {
+        // A handle of another kind falls outside [0, size_) once its kind bits are taken away.
+        const HandleBits low = (GdiHandle::bits(h) & GdiHandle::kLowMask) - kKindBits;
+        Slot* s = nullptr;
+        if (low < firstSize_) [[likely]]
+            s = &first_[low];
+        else if (low < size_)
+            s = &slot(static_cast<std::uint32_t>(low));
+        else
+            return nullptr;
+        return s->tag == (GdiHandle::bits(h) >> GdiHandle::kLowBits) ? s : nullptr;
+    }
+    // The slot of a handle known to be of this table (what a context has selected).
+    [[nodiscard]] Slot& at(HGDIOBJ h) { return slot(GdiHandle::indexOf(h)); }
+    [[nodiscard]] static bool isStock(HGDIOBJ h) { return GdiHandle::indexOf(h) < kStocks; }
+    [[nodiscard]] static HGDIOBJ stock(std::uint32_t index)
+    {
+        return GdiHandle::handle(GdiHandle::make(K, index, 1));
+    }
+
+    // A new object, held by `wrapper` from the start; null when the kind's slots are all taken.
+    template <class U>
+    HGDIOBJ add(U&& object, void* wrapper)
+    {
+        std::uint32_t index = freeHead_;
+        if (index == SlotHead::kNone) [[unlikely]] {
+            // The stock objects' slots are theirs (made first: a kind's table that has not made
+            // them yet makes nothing).
+            index = size_ >= kStocks ? grow() : SlotHead::kNone;
+            if (index == SlotHead::kNone) return nullptr;
+        } else {
+            freeHead_ = slot(index).nextFree;
+        }
+        Slot& s = slot(index);
+        s.object = std::forward<U>(object);
+        s.wrapper = wrapper;
+        s.uses = 0;
+        return activate(index);
+    }
+    // A stock object in the next slot; only before any other object of the kind is made.
+    void addStock(T object)
+    {
+        const std::uint32_t index = grow();
+        slot(index).object = std::move(object);
+        activate(index);
+    }
+    [[nodiscard]] bool stocksMade() const { return size_ >= kStocks; }
+
+    // A context selects or deselects an object; a deletion asked for meanwhile waits for the
+    // last deselection (release() then frees it, and says so).
+    static void retain(Slot& s, HGDIOBJ h)
+    {
+        if (!isStock(h)) ++s.uses;
+    }
+    bool release(HGDIOBJ h) { return release(at(h), h); }
+    bool release(Slot& s, HGDIOBJ h)
+    {
+        if (isStock(h)) return false;
+        if (--s.uses != SlotHead::kDeletePending) return false;
+        free(GdiHandle::indexOf(h));
+        return true;
+    }
+    // Deletes now, or marks it for its last deselection. Stock objects stay (false).
+    bool remove(HGDIOBJ h, Slot& s)
+    {
+        if (isStock(h) || s.pending()) return false;
+        if (s.uses != 0) {
+            s.uses |= SlotHead::kDeletePending;
+            return true;
+        }
+        free(GdiHandle::indexOf(h));
+        return true;
+    }
+    void free(std::uint32_t index)
+    {
+        retire(index);
+        recycle(index);
+    }
+    // A retired slot goes back to the free list.
+    void recycle(std::uint32_t index)
+    {
+        Slot& s = slot(index);
+        s.wrapper = nullptr;
+        if constexpr (std::is_same_v<T, BitmapObject>) s.object = T{};  // its pixels go at once
+        s.nextFree = freeHead_;
+        freeHead_ = index;
+    }
+    // The slot stops being live (its handles find nothing) but stays the caller's, who may make
+    // it live again with a new handle by activate() or give it back by free().
+    void retire(std::uint32_t index)
+    {
+        slot(index).tag = 0;
+        --live_;
+    }
+    HGDIOBJ activate(std::uint32_t index)
+    {
+        Slot& s = slot(index);
+        s.generation = (s.generation + 1) & GdiHandle::kGenerationMask;
+        if (s.generation == 0) s.generation = 1;
+        s.tag = s.generation;
+        ++live_;
+        return GdiHandle::handle(GdiHandle::make(K, index, s.generation));
+    }
+    [[nodiscard]] Slot& slot(std::uint32_t i)
+    {
+        if (i < kChunk) [[likely]]
+            return first_[i];
+        return chunks_[i >> kChunkBits][i & (kChunk - 1)];
+    }
+    [[nodiscard]] std::size_t liveCount() const { return live_; }
+
+private:
+    static constexpr HandleBits kKindBits = HandleBits{static_cast<std::uint8_t>(K)}
+                                            << GdiHandle::kKindShift;
+    // Slots in fixed chunks, so that adding never moves the objects already there; the first
+    // chunk is in the table itself, so that the stock objects need no allocation (the table is
+    // made before main).
+    static constexpr std::uint32_t kChunkBits = 6;
+    static constexpr std::uint32_t kChunk = 1u << kChunkBits;
+    static constexpr std::uint32_t kChunks = kMaxSlots / kChunk;
+
+    // A slot past the last one; kNone when there is no room.
+    std::uint32_t grow()
+    {
+        if (size_ >= kMaxSlots) return SlotHead::kNone;
+        const std::uint32_t index = size_++;
+        firstSize_ = std::min(size_, kChunk);
+        if (!chunks_[index >> kChunkBits]) {
+            more_.push_back(std::make_unique<Slot[]>(kChunk));
+            chunks_[index >> kChunkBits] = more_.back().get();
+        }
+        return index;
+    }
+
+    std::array<Slot, kChunk> first_{};
+    std::array<Slot*, kChunks> chunks_{};
+    std::vector<std::unique_ptr<Slot[]>> more_;
+    std::uint32_t size_ = 0;
+    std::uint32_t firstSize_ = 0;  // the slots below size_ in first_
+    std::uint32_t freeHead_ = SlotHead::kNone;
+    std::size_t live_ = 0;
+};
+
+using BrushTable = KindTable<BrushSpec, ObjectKind::Brush, 6>;
+using PenTable = KindTable<PenSpec, ObjectKind::Pen, 3>;
+using BitmapTable = KindTable<BitmapObject, ObjectKind::Bitmap, 1>;
+
 struct DcObject {
     HWND window = nullptr;  // a window's client area, or null for a memory context
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
+    // Their slots, which stay while a context has them selected.
+    PenTable::Slot* penSlot = nullptr;
+    BrushTable::Slot* brushSlot = nullptr;
     // What the selected pen and brush draw with: an object's look never changes, and it stays
     // selected (its deletion waits) while a context draws with it.
     PenSpec penLook{0, 1, false};
@@ -59,229 +271,159 @@ struct DcObject {
     std::uint64_t targetAsOf = 0;
 };
 
-using GdiObject = std::variant<BrushObject, PenObject, BitmapObject, DcObject>;
+using ContextTable = KindTable<DcObject, ObjectKind::Context, 0>;
 
-// Stock slots beyond the documented stock indices.
+// The stock objects, by GetStockObject's index: the brushes, the pens, and what a new memory
+// context holds (a 1 x 1 monochrome bitmap).
 constexpr int STOCK_DEFAULT_BITMAP = 9;
 constexpr int STOCK_COUNT = 10;
 
 class ObjectTable {
 public:
-    // A slot of the table: the object, its selection count, its pending deletion and the
-    // framework's wrapper around it (opaque here), so one look-up finds all of them.
-    struct Entry {
-        GdiObject object;
-        std::uint32_t selections = 0;
-        bool pendingDelete = false;
-        void* wrapper = nullptr;
-    };
+    // The stock brushes and pens in place; the stock bitmap is made at its first use (it has
+    // pixels, and the process's table is made before main, where nothing may allocate).
+    ObjectTable();
 
-    // Empty: the stock objects are made at its first use (the process's table is made before
-    // main, where nothing may allocate yet).
-    ObjectTable() = default;
+    BrushTable brushes;
+    PenTable pens;
+    BitmapTable bitmaps;
+    ContextTable contexts;
 
-    // Null when the table is full. `wrapper`: the framework object that holds it from the start.
-    template <class T>
-    HGDIOBJ add(T&& object, void* wrapper = nullptr)
-    {
-        if (slots_.size() == 0) [[unlikely]]
-            makeStocks();
-        return put(std::forward<T>(object), wrapper);
-    }
+    // What every new context has selected.
+    static HGDIOBJ whiteBrush() { return BrushTable::stock(WHITE_BRUSH); }
+    static HGDIOBJ blackPen() { return PenTable::stock(BLACK_PEN - WHITE_PEN); }
+    BrushTable::Slot* whiteBrushSlot() { return &brushes.slot(WHITE_BRUSH); }
+    PenTable::Slot* blackPenSlot() { return &pens.slot(BLACK_PEN - WHITE_PEN); }
+    static HGDIOBJ defaultBitmap() { return BitmapTable::stock(0); }
 
-    // The slot a handle names, deleted objects included; null for a null, stale or made-up one.
-    [[nodiscard]] Entry* find(HGDIOBJ h) { return slots_.find(bits(h)); }
-    [[nodiscard]] const Entry* find(HGDIOBJ h) const { return slots_.find(bits(h)); }
-    // The live object (not waiting for its deletion); null for any other handle.
-    [[nodiscard]] Entry* live(HGDIOBJ h)
-    {
-        Entry* e = find(h);
-        return e && !e->pendingDelete ? e : nullptr;
-    }
-    // As live(), stock objects found without the checks (they never go, once made).
-    [[nodiscard]] Entry* liveOrStock(HGDIOBJ h)
-    {
-        return isStock(h) && slots_.size() != 0 ? &slots_.at(slotOf(h)) : live(h);
-    }
-    [[nodiscard]] GdiObject* lookup(HGDIOBJ h)
-    {
-        Entry* e = live(h);
-        return e ? &e->object : nullptr;
-    }
-    template <class T>
-    [[nodiscard]] T* get(HGDIOBJ h)
-    {
-        GdiObject* o = lookup(h);
-        return o ? std::get_if<T>(o) : nullptr;
-    }
-    // A device context: never waits for its deletion (nothing selects it). A step draws on
-    // one context call after call, so the last one found is kept at hand (forgotten when its
-    // slot stops being live).
-    [[nodiscard]] DcObject* context(HGDIOBJ h)
-    {
-        if (h == lastContext_ && h) [[likely]]
-            return lastContextObject_;
-        Entry* e = find(h);
-        DcObject* dc = e ? std::get_if<DcObject>(&e->object) : nullptr;
-        if (dc) {
-            lastContext_ = h;
-            lastContextObject_ = dc;
-        }
-        return dc;
-    }
-    // Also finds an object whose deletion waits for its deselection: what a context that has it
-    // selected draws with.
-    template <class T>
-    [[nodiscard]] T* getSelected(HGDIOBJ h)
-    {
-        Entry* e = find(h);
-        return e ? std::get_if<T>(&e->object) : nullptr;
-    }
-    // Stock objects take the first slots of the table, made first and never freed, so their
-    // handles are known in advance and told by their bits alone, with no look-up.
-    [[nodiscard]] static bool isStock(HGDIOBJ h)
-    {
-        return bits(h) - Slots::firstHandle(0) < STOCK_COUNT;
-    }
+    // GetStockObject's handle for an index; null for an unknown one.
     [[nodiscard]] HGDIOBJ stock(int index)
     {
-        if (slots_.size() == 0) [[unlikely]]
-            makeStocks();
-        return index >= 0 && index < STOCK_COUNT
-                   ? toHandle(Slots::firstHandle(static_cast<std::size_t>(index)))
-                   : nullptr;
+        if (index < 0 || index >= STOCK_COUNT) return nullptr;
+        if (index < WHITE_PEN) return BrushTable::stock(static_cast<std::uint32_t>(index));
+        if (index < STOCK_DEFAULT_BITMAP)
+            return PenTable::stock(static_cast<std::uint32_t>(index - WHITE_PEN));
+        makeStockBitmap();
+        return defaultBitmap();
+    }
+    void makeStockBitmap()
+    {
+        if (!bitmaps.stocksMade()) [[unlikely]]
+            bitmaps.addStock(BitmapObject{Surface(1, 1, PixelFormat::Mono1), nullptr});
     }
 
-    // Deletes now, or once no context has it selected any more. Stock objects and invalid
-    // handles are left alone (false).
-    bool remove(HGDIOBJ h)
+    // The head of the live slot that a handle of any kind names; null for any other handle.
+    [[nodiscard]] SlotHead* find(HGDIOBJ h)
     {
-        Entry* e = find(h);
-        return e && remove(h, *e);
-    }
-    // The same for the entry that h was found in.
-    bool remove(HGDIOBJ h, Entry& e)
-    {
-        if (isStock(h) || e.pendingDelete) return false;
-        if (e.selections > 0) {
-            e.pendingDelete = true;
-            return true;
+        switch (GdiHandle::kindOf(h)) {
+        case ObjectKind::Brush: return brushes.find(h);
+        case ObjectKind::Pen: return pens.find(h);
+        case ObjectKind::Bitmap: return bitmaps.find(h);
+        case ObjectKind::Context: return contexts.find(h);
         }
-        free(slotOf(h));
-        return true;
+        return nullptr;
     }
-    // A context selects or deselects an object: a deletion asked for meanwhile waits for the
-    // last deselection. Stock objects are never deleted, so they are not counted.
-    void retain(Entry& e, HGDIOBJ h)
+    // A step draws on one context call after call: the last one found is kept at hand
+    // (forgotten when its slot stops being live).
+    [[nodiscard]] DcObject* context(HGDIOBJ h)
     {
-        if (!isStock(h)) ++e.selections;
+        if (h == lastContext_) [[likely]]
+            return lastContextObject_;
+        ContextTable::Slot* s = contexts.find(h);
+        if (!s) return nullptr;
+        lastContext_ = h;
+        lastContextObject_ = &s->object;
+        return lastContextObject_;
     }
-    // Returns the object's entry while it lives on (null once its waiting deletion is done).
-    Entry* release(HGDIOBJ h)
+    // A context's slot freed.
+    void freeContext(HDC h)
     {
-        if (!h) return nullptr;
-        if (isStock(h)) return &slots_.at(slotOf(h));
-        Entry* e = find(h);
-        if (!e || e->selections == 0) return e;
-        if (--e->selections == 0 && e->pendingDelete) {
-            free(slotOf(h));
-            return nullptr;
+        forgetContext(h);
+        contexts.free(GdiHandle::indexOf(h));
+    }
+    // A live bitmap (not waiting for its deletion); null for any other handle.
+    [[nodiscard]] BitmapObject* bitmap(HGDIOBJ h)
+    {
+        BitmapTable::Slot* s = bitmaps.find(h);
+        return s && !s->pending() ? &s->object : nullptr;
+    }
+    // Also a bitmap whose deletion waits for its deselection: what a context that has it
+    // selected draws on.
+    [[nodiscard]] BitmapObject* selectedBitmap(HGDIOBJ h)
+    {
+        BitmapTable::Slot* s = bitmaps.find(h);
+        return s ? &s->object : nullptr;
+    }
+    [[nodiscard]] static bool isStock(HGDIOBJ h)
+    {
+        switch (GdiHandle::kindOf(h)) {
+        case ObjectKind::Brush: return BrushTable::isStock(h);
+        case ObjectKind::Pen: return PenTable::isStock(h);
+        case ObjectKind::Bitmap: return BitmapTable::isStock(h);
+        case ObjectKind::Context: return false;
         }
-        return e;
+        return false;
     }
 
-    // A window's context, released, is kept for the next one on that window with its target
-    // worked out (its old handle is stale all the same); one such at a time.
-    HDC reuseWindowContext(HWND window)
+    // A released window context is kept, as it was released, for the next one asked for on its
+    // window (a step opens one or two every pass): reuse gives it a new handle, so the old one
+    // is stale all the same. A few at a time, the last kept first reused.
+    static constexpr std::size_t kKeptContexts = 4;
+    [[nodiscard]] HDC reuseWindowContext(HWND window)
     {
-        if (keptContext_ == Slots::kNoSlot || keptContextWindow_ != window) [[unlikely]]
+        if (keptCount_ == 0 || kept_[keptCount_ - 1].window != window) [[unlikely]]
             return nullptr;
-        const std::size_t index = keptContext_;
-        keptContext_ = Slots::kNoSlot;
-        Entry& e = slots_.at(index);
-        e.selections = 0;
-        e.pendingDelete = false;
-        e.wrapper = nullptr;
-        return toHandle(slots_.activate(index));
+        return contexts.activate(kept_[--keptCount_].index);
     }
-    [[nodiscard]] bool keepWindowContext(HDC hdc, HWND window)
+    // The oldest kept one goes when there are more (the window it was for may be gone).
+    void keepWindowContext(HDC hdc, HWND window)
     {
-        if (keptContext_ != Slots::kNoSlot) {
-            slots_.recycle(keptContext_);  // one kept at a time
-            keptContext_ = Slots::kNoSlot;
+        if (keptCount_ == kKeptContexts) [[unlikely]] {
+            contexts.recycle(kept_[0].index);
+            std::copy(kept_.begin() + 1, kept_.end(), kept_.begin());
+            --keptCount_;
         }
-        const std::size_t index = slotOf(hdc);
-        forgetContextIn(index);
-        if (!slots_.retire(index)) return false;
-        keptContext_ = index;
-        keptContextWindow_ = window;
-        return true;
+        const std::uint32_t index = GdiHandle::indexOf(hdc);
+        forgetContext(hdc);
+        contexts.retire(index);
+        kept_[keptCount_++] = {window, index};
+    }
+    // The kept context that reuseWindowContext would give next for `window`; null if none.
+    [[nodiscard]] const DcObject* nextKeptContext(HWND window)
+    {
+        if (keptCount_ == 0 || kept_[keptCount_ - 1].window != window) return nullptr;
+        return &contexts.slot(kept_[keptCount_ - 1].index).object;
     }
 
     // Objects alive, stock objects included (made now if they are not yet); stockCount() of them
     // are stock.
     [[nodiscard]] std::size_t liveCount()
     {
-        if (slots_.size() == 0) makeStocks();
-        return slots_.liveCount();
+        makeStockBitmap();
+        return brushes.liveCount() + pens.liveCount() + bitmaps.liveCount() + contexts.liveCount();
     }
     [[nodiscard]] static constexpr std::size_t stockCount() { return STOCK_COUNT; }
 
-    // Slot index of a valid handle, for side tables indexed like the slots.
-    [[nodiscard]] static std::size_t slotOf(HGDIOBJ h) { return Slots::indexOf(bits(h)); }
-
 private:
-    using Slots = HandleTable<Entry>;
-
-    static HandleBits bits(HGDIOBJ h) { return reinterpret_cast<HandleBits>(h); }
-    static HGDIOBJ toHandle(HandleBits b) { return reinterpret_cast<HGDIOBJ>(b); }
-    // The stock objects, in slots 0 to 9 (see stock()).
-    void makeStocks();
-    template <class T>
-    HGDIOBJ put(T&& object, void* wrapper)
+    void forgetContext(HDC h)
     {
-        const std::size_t index = slots_.acquire();
-        if (index == Slots::kNoSlot) [[unlikely]]
-            return nullptr;
-        return fill(index, std::forward<T>(object), wrapper);
-    }
-    template <class T>
-    HGDIOBJ fill(std::size_t index, T&& object, void* wrapper)
-    {
-        Entry& e = slots_.at(index);
-        using Object = std::decay_t<T>;
-        if constexpr (std::is_same_v<Object, GdiObject>) {
-            e.object = std::forward<T>(object);
-        } else if (Object* same = std::get_if<Object>(&e.object)) {
-            *same = std::forward<T>(object);  // a brush in a brush's old slot: no variant set-up
-        } else {
-            e.object.template emplace<Object>(std::forward<T>(object));  // no temporary variant
+        if (h == lastContext_) {
+            lastContext_ = noContext();
+            lastContextObject_ = nullptr;
         }
-        e.selections = 0;
-        e.pendingDelete = false;
-        e.wrapper = wrapper;
-        return toHandle(slots_.activate(index));
-    }
-    void free(std::size_t index)
-    {
-        Entry& e = slots_.at(index);
-        // A bitmap's pixels go at once; the other kinds hold nothing worth dropping.
-        if (std::holds_alternative<BitmapObject>(e.object)) [[unlikely]]
-            e.object = BrushObject{};
-        e.wrapper = nullptr;
-        forgetContextIn(index);
-        slots_.release(index);
-    }
-    void forgetContextIn(std::size_t index)
-    {
-        if (lastContext_ && slotOf(lastContext_) == index) lastContext_ = nullptr;
     }
 
-    Slots slots_;
-    HGDIOBJ lastContext_ = nullptr;  // what context() found last, while it lives
+    // What context() found last, while it lives; at first and once it is gone, a handle that no
+    // context ever has (its slot index is past any table's), which finds nothing.
+    static HGDIOBJ noContext() { return GdiHandle::handle(GdiHandle::kLowMask); }
+    HGDIOBJ lastContext_ = noContext();
     DcObject* lastContextObject_ = nullptr;
-    std::size_t keptContext_ = Slots::kNoSlot;  // a released window context's slot
-    HWND keptContextWindow_ = nullptr;
+    struct Kept {
+        HWND window = nullptr;
+        std::uint32_t index = 0;
+    };
+    std::array<Kept, kKeptContexts> kept_{};
+    std::size_t keptCount_ = 0;
 };
 
 // The process's table and rasterizer: what the platform's GDI keeps.

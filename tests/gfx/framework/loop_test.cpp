@@ -282,4 +282,70 @@ TEST_F(LoopTest, AReleasedClientContextIsStaleAndTheNextOneStartsFresh)
     EXPECT_EQ(gfx::liveObjectCount(), objectsBefore);
 }
 
+// Contexts open inside one another (a pass's and its step's) are kept and handed back too: each
+// a new handle, each with the defaults, whatever the last one was left with; an object selected
+// in one and deleted meanwhile goes when that context is released.
+TEST_F(LoopTest, NestedClientContextsComeBackAsNewHandlesWithTheDefaults)
+{
+    const std::size_t objectsBefore = gfx::liveObjectCount();
+    std::vector<HDC> released;
+    display.onPass(1, [&] {
+        CPen pen(PS_SOLID, 3, RGB(9, 9, 9));
+        for (int round = 0; round < 3; ++round) {
+            CBrush brush(RGB(0, 0, 255));
+            CClientDC outer(app.wnd);
+            CClientDC inner(app.wnd);
+            for (const CDC* dc : {static_cast<CDC*>(&outer), static_cast<CDC*>(&inner)}) {
+                ASSERT_NE(dc->m_hDC, nullptr);
+                for (HDC old : released) EXPECT_NE(dc->m_hDC, old) << "round " << round;
+                EXPECT_EQ(dc->GetBkColor(), RGB(255, 255, 255)) << "round " << round;
+                EXPECT_EQ(dc->GetTextColor(), RGB(0, 0, 0)) << "round " << round;
+            }
+            // What the last round left selected is gone: the defaults outline and fill.
+            inner.Rectangle(100, 100, 110, 110);
+            EXPECT_EQ(inner.GetPixel(100, 100), RGB(0, 0, 0)) << "round " << round;
+            EXPECT_EQ(inner.GetPixel(105, 105), RGB(255, 255, 255)) << "round " << round;
+            outer.SelectObject(&brush);
+            inner.SelectObject(&pen);
+            inner.SetBkColor(RGB(1, 2, 3));
+            outer.SetTextColor(RGB(4, 5, 6));
+            EXPECT_TRUE(brush.DeleteObject());  // waits for outer's release
+            outer.Rectangle(200, 200, 210, 210);
+            EXPECT_EQ(outer.GetPixel(205, 205), RGB(0, 0, 255)) << "round " << round;
+            released.push_back(outer.m_hDC);
+            released.push_back(inner.m_hDC);
+        }
+        for (HDC old : released) {
+            EXPECT_EQ(::SetPixel(old, 5, 5, RGB(255, 0, 0)), CLR_INVALID);
+            EXPECT_EQ(::SelectObject(old, pen), nullptr);
+        }
+    });
+    display.keyAfterPass(1, VK_ESCAPE);
+    AfxWinMain();
+    EXPECT_EQ(display.screen().at(5, 5), 0x00FFFFFFu);
+    EXPECT_EQ(gfx::liveObjectCount(), objectsBefore);
+}
+
+// A context kept for a window that is then destroyed is not handed back: its window is gone.
+TEST_F(LoopTest, AWindowDestroyedGivesNoContextThoughOneWasKeptForIt)
+{
+    display.onPass(1, [&] {
+        LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr);
+        auto* other = new CFrameWnd;  // deletes itself when destroyed
+        other->Create(cls, "other", WS_POPUP, RECT{0, 0, 40, 40}, nullptr, nullptr, 0);
+        other->ShowWindow(SW_SHOW);
+        const HWND hwnd = other->GetSafeHwnd();
+        {
+            CClientDC dc(other);
+            EXPECT_NE(dc.SetPixel(1, 1, RGB(1, 2, 3)), CLR_INVALID);
+        }
+        other->DestroyWindow();
+        EXPECT_EQ(::GetDC(hwnd), nullptr);
+        CClientDC afterwards(app.wnd);  // the main window's come as before
+        EXPECT_NE(afterwards.SetPixel(2, 2, RGB(1, 2, 3)), CLR_INVALID);
+    });
+    display.keyAfterPass(1, VK_ESCAPE);
+    AfxWinMain();
+}
+
 }  // namespace

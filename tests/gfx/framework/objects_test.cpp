@@ -2,6 +2,9 @@
 // harmless failure for null or stale handles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "gfx/framework/framework.h"
 #include "gfx/framework/object_table.h"
 
@@ -75,6 +78,96 @@ TEST(ObjectTable, NullAndStaleHandlesDoNothing)
     ::DeleteObject(bitmap);
 }
 
+// Handles carry their kind, slot and generation: a handle no call gave, or one of another kind
+// than the call takes, finds nothing, whichever of its parts is made up.
+TEST(ObjectTable, MadeUpHandlesOfEveryKindDoNothing)
+{
+    using gfx::GdiHandle;
+    using gfx::ObjectKind;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    ::SelectObject(dc, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(4, 5, 6));
+    const auto bits = [](HGDIOBJ h) { return reinterpret_cast<std::uintptr_t>(h); };
+    const auto handle = [](std::uintptr_t b) { return reinterpret_cast<HGDIOBJ>(b); };
+    const std::uintptr_t generationOne = std::uintptr_t{1} << GdiHandle::kLowBits;
+    struct MadeUp {
+        const char* what;
+        HGDIOBJ h;
+    };
+    const MadeUp cases[] = {
+        {"all ones", handle(~std::uintptr_t{0})},
+        {"the brush's slot, generation 0", handle(bits(brush) & GdiHandle::kLowMask)},
+        {"the brush's slot, the next generation", handle(bits(brush) + generationOne)},
+        {"a stock brush's slot, another generation",
+         handle(bits(::GetStockObject(BLACK_BRUSH)) + generationOne)},
+        {"a pen's slot past the table", handle(GdiHandle::make(ObjectKind::Pen, 60000, 1))},
+        {"a context's slot past the table", handle(GdiHandle::make(ObjectKind::Context, 60000, 1))},
+    };
+    const std::size_t before = gfx::liveObjectCount();
+    for (const MadeUp& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(::SelectObject(dc, c.h), nullptr);
+        EXPECT_FALSE(::DeleteObject(c.h));
+        EXPECT_FALSE(::DeleteDC(c.h));
+        EXPECT_FALSE(::Rectangle(c.h, 0, 0, 4, 4));
+        const RECT r{0, 0, 4, 4};
+        EXPECT_EQ(::FillRect(dc, &r, c.h), 0);
+        BITMAP bm;
+        EXPECT_EQ(::GetObject(c.h, sizeof bm, &bm), 0);
+        EXPECT_EQ(CGdiObject::FromHandle(c.h), nullptr);
+    }
+    // Of the wrong kind for the call: a context is not selected nor deleted by DeleteObject, a
+    // brush is no context.
+    EXPECT_EQ(::SelectObject(dc, dc), nullptr);
+    EXPECT_FALSE(::DeleteObject(dc));
+    EXPECT_FALSE(::Rectangle(brush, 0, 0, 4, 4));
+    EXPECT_FALSE(::Rectangle(::GetStockObject(WHITE_BRUSH), 0, 0, 4, 4));
+    EXPECT_FALSE(::DeleteDC(pen));
+    EXPECT_FALSE(::DeleteDC(::GetStockObject(BLACK_PEN)));
+    EXPECT_EQ(::GetObject(brush, sizeof(BITMAP), nullptr), 0);
+    EXPECT_EQ(gfx::liveObjectCount(), before);
+    // The context still draws with its defaults, and the objects still work.
+    ::Rectangle(dc, 0, 0, 4, 4);
+    EXPECT_EQ(::GetPixel(dc, 1, 1), RGB(255, 255, 255));
+    EXPECT_NE(::SelectObject(dc, brush), nullptr);
+    EXPECT_NE(::SelectObject(dc, pen), nullptr);
+    ::Rectangle(dc, 0, 0, 4, 4);
+    EXPECT_EQ(::GetPixel(dc, 0, 0), RGB(4, 5, 6));
+    EXPECT_EQ(::GetPixel(dc, 2, 2), RGB(1, 2, 3));
+    ::DeleteDC(dc);
+    EXPECT_TRUE(::DeleteObject(brush));
+    EXPECT_TRUE(::DeleteObject(pen));
+    EXPECT_TRUE(::DeleteObject(bitmap));
+}
+
+// A freed slot is the next one made (a step makes and deletes thousands of brushes in a row):
+// the new object's handle is another, and the old one stays stale.
+TEST(ObjectTable, AnObjectMadeWhereOneWasDeletedHasAnotherHandle)
+{
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    ::SelectObject(dc, bitmap);
+    std::vector<HBRUSH> deleted;
+    for (int round = 0; round < 4; ++round) {
+        HBRUSH brush = ::CreateSolidBrush(RGB(round * 50, 0, 0));
+        for (HBRUSH old : deleted) {
+            EXPECT_NE(brush, old);
+            EXPECT_EQ(::SelectObject(dc, old), nullptr) << "round " << round;
+            EXPECT_FALSE(::DeleteObject(old)) << "round " << round;
+        }
+        ::SelectObject(dc, brush);
+        ::Rectangle(dc, 0, 0, 4, 4);
+        EXPECT_EQ(::GetPixel(dc, 2, 2), RGB(round * 50, 0, 0)) << "round " << round;
+        ::SelectObject(dc, ::GetStockObject(WHITE_BRUSH));
+        EXPECT_TRUE(::DeleteObject(brush));
+        deleted.push_back(brush);
+    }
+    ::DeleteDC(dc);
+    ::DeleteObject(bitmap);
+}
+
 TEST(ObjectTable, ADeletedContextDrawsNothingEvenRightAfterDrawing)
 {
     // The context drawn on last is kept at hand for the next call: its deletion must end that.
@@ -133,6 +226,42 @@ TEST(ObjectTable, DeletingASelectedObjectWaitsForItsRelease)
     EXPECT_EQ(gfx::liveObjectCount(), before + 2);
     ::DeleteDC(dc);
     ::DeleteObject(bitmap);
+    EXPECT_EQ(gfx::liveObjectCount(), before);
+}
+
+// Selected in two contexts, a brush and a pen wait for both to let go; a context deleted with
+// them selected lets go of them too.
+TEST(ObjectTable, ADeletionWaitsForEveryContextThatHasItSelected)
+{
+    const std::size_t before = gfx::liveObjectCount();
+    HDC a = ::CreateCompatibleDC(nullptr);
+    HDC b = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmapA = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    HBITMAP bitmapB = ::CreateBitmap(4, 4, 1, 32, nullptr);
+    ::SelectObject(a, bitmapA);
+    ::SelectObject(b, bitmapB);
+    HBRUSH brush = ::CreateSolidBrush(RGB(0, 0, 255));
+    HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    for (HDC dc : {a, b}) {
+        ::SelectObject(dc, brush);
+        ::SelectObject(dc, pen);
+    }
+    EXPECT_TRUE(::DeleteObject(brush));
+    EXPECT_TRUE(::DeleteObject(pen));
+    EXPECT_FALSE(::DeleteObject(brush));           // already asked for
+    EXPECT_EQ(::SelectObject(a, brush), nullptr);  // no longer to be selected anew
+    ::SelectObject(a, ::GetStockObject(WHITE_BRUSH));
+    ::SelectObject(a, ::GetStockObject(BLACK_PEN));
+    // Still b's: it draws with them.
+    ::Rectangle(b, 0, 0, 4, 4);
+    EXPECT_EQ(::GetPixel(b, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(::GetPixel(b, 2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(gfx::liveObjectCount(), before + 6);
+    ::DeleteDC(b);  // lets go of them: both gone
+    EXPECT_EQ(gfx::liveObjectCount(), before + 3);
+    ::DeleteDC(a);
+    ::DeleteObject(bitmapA);
+    ::DeleteObject(bitmapB);
     EXPECT_EQ(gfx::liveObjectCount(), before);
 }
 
