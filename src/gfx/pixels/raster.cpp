@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "gfx/pixels/ellipse_stamp.h"
 #include "gfx/pixels/mono_bits.h"
 
 namespace gfx {
@@ -29,47 +30,65 @@ constexpr bool toMonoBit(Pixel p)
 // Span writers: row(y) gives the start of a row, fill() sets [x0, x1) of it to one value
 // (nothing when x0 == x1). The caller clips.
 
-// A run of n >= 1 equal pixels, in 16-byte stores, the last one overlapping the one before. Shapes
-// are mostly short runs (a 3-pixel pen, a row of a small circle), where a general fill spends more
-// on its set-up than on the stores (and std::fill_n was seen to stay one pixel at a time here).
+// A run of n >= 1 equal pixels, in 32-byte stores (two 16-byte ones where the processor has no
+// wider), the last one overlapping the one before. Shapes are mostly short runs (a 3-pixel pen, a
+// row of a small circle or a tile), where a general fill spends more on its set-up than on the
+// stores (and std::fill_n was seen to stay one pixel at a time here).
+// Eight and four pixels as one value: a 32-byte store is one AVX2 instruction, or two 16-byte
+// ones without it (a local array was seen to be copied through the stack instead).
+using EightPixels = Pixel __attribute__((vector_size(32)));
+using FourPixels = Pixel __attribute__((vector_size(16)));
+
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
-    const Pixel quad[4] = {v, v, v, v};
+    const EightPixels oct = {v, v, v, v, v, v, v, v};
+    const FourPixels quad = {v, v, v, v};
     if (n >= 64) {
-        // Long runs: the stores between the two ends on 16-byte boundaries, so none of them
+        // Long runs: the stores between the two ends on 32-byte boundaries, so none of them
         // straddles a cache line.
-        std::memcpy(p, quad, 16);
-        Pixel* const last = p + n - 4;
-        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
-                                           ~std::uintptr_t{15});
+        std::memcpy(p, &oct, 32);
+        Pixel* const last = p + n - 8;
+        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 32) &
+                                           ~std::uintptr_t{31});
         // Two stores a turn: the loop is then bound by the stores, not by where it lies in
         // the code (one store a turn ran half as fast again when the loop crossed a 64-byte line).
         // Counted in pixels from `a`, so no pointer is formed past the run.
         const auto span = static_cast<std::size_t>(last - a);
         std::size_t i = 0;
-        for (; i + 8 <= span; i += 8) {
-            std::memcpy(a + i, quad, 16);
-            std::memcpy(a + i + 4, quad, 16);
+        for (; i + 16 <= span; i += 16) {
+            std::memcpy(a + i, &oct, 32);
+            std::memcpy(a + i + 8, &oct, 32);
         }
-        if (i < span) std::memcpy(a + i, quad, 16);
-        if (i + 4 < span) std::memcpy(a + i + 4, quad, 16);
-        std::memcpy(last, quad, 16);
-    } else if (n >= 4) {
+        if (i < span) std::memcpy(a + i, &oct, 32);
+        if (i + 8 < span) std::memcpy(a + i + 8, &oct, 32);
+        std::memcpy(last, &oct, 32);
+    } else if (n >= 8) {
         // Runs of a shape (a tile's 18 pixels): unaligned stores two a turn, the last overlapping.
         std::size_t i = 0;
-        for (; i + 8 < n; i += 8) {
-            std::memcpy(p + i, quad, 16);
-            std::memcpy(p + i + 4, quad, 16);
+        for (; i + 16 < n; i += 16) {
+            std::memcpy(p + i, &oct, 32);
+            std::memcpy(p + i + 8, &oct, 32);
         }
-        if (i + 4 < n) std::memcpy(p + i, quad, 16);
-        std::memcpy(p + n - 4, quad, 16);
+        if (i + 8 < n) std::memcpy(p + i, &oct, 32);
+        std::memcpy(p + n - 8, &oct, 32);
+    } else if (n >= 4) {
+        std::memcpy(p, &quad, 16);
+        std::memcpy(p + n - 4, &quad, 16);
     } else if (n >= 2) {
-        std::memcpy(p, quad, 8);
-        std::memcpy(p + n - 2, quad, 8);
+        std::memcpy(p, &quad, 8);
+        std::memcpy(p + n - 2, &quad, 8);
     } else {
         *p = v;
     }
 }
+
+// The loops that fill a whole shape: compiled twice, with 32-byte stores where the processor has
+// AVX2 and with 16-byte ones elsewhere, the one chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GFX_WIDE_STORES __attribute__((target_clones("avx2", "default")))
+#else
+#define GFX_WIDE_STORES
+#endif
 
 class ColourRows {
 public:
@@ -164,13 +183,28 @@ void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw, typen
 
 // The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
 // of its stores here.
-void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen,
-                       Pixel brush, bool fill)
+}  // namespace
+
+GFX_WIDE_STORES void outlinedRectInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw,
+                                          Pixel pen, Pixel brush, bool fill)
 {
     const auto n = static_cast<std::size_t>(w);
     const auto side = static_cast<std::size_t>(pw);
     int y = 0;
     for (; y < pw; ++y, p += rowPixels) fillPixels(p, n, pen);
+    if (pw == 1 && fill && n >= 9 && n < 64) {
+        // A one-pixel pen on a tile's row: its first eight pixels with the pen's at the left, its
+        // last eight with the pen's at the right, and brush between, 32 bytes a store (a tile of
+        // 20 is three a row).
+        const EightPixels first = {pen, brush, brush, brush, brush, brush, brush, brush};
+        const EightPixels last = {brush, brush, brush, brush, brush, brush, brush, pen};
+        const EightPixels middle = {brush, brush, brush, brush, brush, brush, brush, brush};
+        for (; y < h - 1; ++y, p += rowPixels) {
+            std::memcpy(p, &first, 32);
+            for (std::size_t i = 8; i + 8 < n; i += 8) std::memcpy(p + i, &middle, 32);
+            std::memcpy(p + n - 8, &last, 32);
+        }
+    }
     if (pw == 1 && fill) {
         // A one-pixel pen (tiles): a plain store at each end, which runs twice as fast as a
         // run of runtime length.
@@ -187,6 +221,8 @@ void rectangleInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pi
     }
     for (; y < h; ++y, p += rowPixels) fillPixels(p, n, pen);
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Ellipse geometry.
@@ -223,16 +259,6 @@ i64 rowStart(i64 w, i64 h, i64 v)
     const i64 n = w - 1 - k;
     return n <= 0 ? 0 : (n + 1) / 2;
 }
-
-// One row of an outlined ellipse, as offsets from the box's left: the row is inside the outer
-// ellipse from outer to w - outer (empty when 2 * outer >= w), inside the inner one from inner
-// to w - inner (none when 2 * inner >= w). Pen: [outer, inner) and [w - inner, w - outer);
-// brush: [inner, w - inner).
-template <class T>
-struct EllipseRow {
-    T outer;
-    T inner;
-};
 
 struct EllipseShape {
     i64 w = 0;
@@ -303,8 +329,8 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
 
 // A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
 // checks), too large for a stamp, stepping a row pointer: pen, brush, pen on each row.
-void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
-                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
+GFX_WIDE_STORES void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
+                                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
 {
     for (int r = 0; r < h; ++r, p += rowPixels) {
         const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
@@ -320,63 +346,6 @@ void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
         if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
     }
 }
-
-// A small filled ellipse wholly inside a colour surface as the stores that draw it, worked out
-// once for the surface's row length: each row's pen run, then its brush run over the pen's
-// middle (the pixels of ellipseInside32's small case), every run as 16-byte stores (the last
-// overlapping the one before), or two 8-byte ones, or one 4-byte one. Drawing it is then one
-// store a few pixels, with no rows to walk and no runs to measure: a bubble costs a third.
-class EllipseStamp {
-public:
-    static constexpr int kMaxSide = 32;
-
-    [[nodiscard]] bool madeFor(std::size_t rowPixels) const { return rowPixels_ == rowPixels; }
-    void forget() { rowPixels_ = 0; }
-    void make(const EllipseRow<std::int32_t>* cached, int w, int h, std::size_t rowPixels)
-    {
-        rowPixels_ = rowPixels;
-        for (auto& sizes : offsets_)
-            for (auto& o : sizes) o.clear();
-        for (int r = 0; r < h; ++r) {
-            const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
-            if (2 * row.outer >= w) continue;
-            const auto at = static_cast<std::int32_t>(static_cast<std::size_t>(r) * rowPixels);
-            addRun(offsets_[0], at + row.outer, w - 2 * row.outer);
-            if (2 * row.inner < w) addRun(offsets_[1], at + row.inner, w - 2 * row.inner);
-        }
-    }
-    void draw(Pixel* p, Pixel pen, Pixel brush) const
-    {
-        storeAll(p, offsets_[0], pen);
-        storeAll(p, offsets_[1], brush);  // over the pen's
-    }
-
-private:
-    using Offsets = std::array<std::vector<std::int32_t>, 3>;  // 16-, 8- and 4-byte stores
-
-    static void addRun(Offsets& o, std::int32_t at, int n)
-    {
-        if (n >= 4) {
-            for (int i = 0; i + 4 < n; i += 4) o[0].push_back(at + i);
-            o[0].push_back(at + n - 4);
-        } else if (n >= 2) {
-            o[1].push_back(at);
-            o[1].push_back(at + n - 2);
-        } else {
-            o[2].push_back(at);
-        }
-    }
-    static void storeAll(Pixel* p, const Offsets& o, Pixel v)
-    {
-        const Pixel quad[4] = {v, v, v, v};
-        for (const std::int32_t at : o[0]) std::memcpy(p + at, quad, 16);
-        for (const std::int32_t at : o[1]) std::memcpy(p + at, quad, 8);
-        for (const std::int32_t at : o[2]) p[at] = v;
-    }
-
-    std::size_t rowPixels_ = 0;
-    std::array<Offsets, 2> offsets_;  // the pen's runs, the brush's
-};
 
 }  // namespace
 
@@ -398,6 +367,7 @@ struct Rasterizer::Cache {
     std::size_t used = 0;
     std::size_t last = 0;
     std::uint64_t clock = 0;
+    bool remade = false;  // an entry was given to another shape: its stamp went with it
 
     Entry& lookup(const EllipseShape& e)
     {
@@ -425,6 +395,7 @@ struct Rasterizer::Cache {
                 if (entries[i].lastUse < entries[victim].lastUse) victim = i;
         }
         Entry& slot = entries[victim];
+        remade = true;
         slot.shape = e;
         slot.lastUse = clock;
         slot.stamp.forget();
@@ -465,8 +436,8 @@ void Rasterizer::fillRect(Surface& s, const Rect& clip, const Rect& box, Pixel p
     });
 }
 
-void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
-                           const BrushSpec& brush)
+void Rasterizer::anyRectangle(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                              const BrushSpec& brush)
 {
     const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
     const Rect vis = clip.intersect(s.bounds());
@@ -486,8 +457,9 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
         }
         if (l >= vis.left && t >= vis.top && r <= vis.right && bt <= vis.bottom) {
             if constexpr (std::is_same_v<std::decay_t<decltype(rows)>, ColourRows>) {
-                rectangleInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel), b.width(),
-                                  b.height(), static_cast<int>(pw), penV, brushV, !brush.none);
+                outlinedRectInside32(rows.row(b.top) + b.left, s.stride() / sizeof(Pixel),
+                                     b.width(), b.height(), static_cast<int>(pw), penV, brushV,
+                                     !brush.none);
             } else {
                 rectangleInside(rows, b.left, b.top, b.right, b.bottom, static_cast<int>(pw), penV,
                                 brushV, !brush.none);
@@ -518,8 +490,8 @@ void Rasterizer::rectangle(Surface& s, const Rect& clip, const Rect& box, const 
     });
 }
 
-void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
-                         const BrushSpec& brush)
+void Rasterizer::anyEllipse(Surface& s, const Rect& clip, const Rect& box, const PenSpec& pen,
+                            const BrushSpec& brush)
 {
     const Rect b = Rect::fromCorners(box.left, box.top, box.right, box.bottom);
     const Rect vis = clip.intersect(s.bounds());
@@ -528,17 +500,34 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
     const bool cachable = e.w <= Cache::kMaxSide && e.h <= Cache::kMaxSide;
     const bool inside =
         b.left >= vis.left && b.top >= vis.top && b.right <= vis.right && b.bottom <= vis.bottom;
+    // The cache's entry for the shape; one given to another shape took its stamp with it.
+    const auto lookup = [this](const EllipseShape& shape) -> Cache::Entry& {
+        Cache::Entry& entry = cache().lookup(shape);
+        if (cache_->remade) {
+            cache_->remade = false;
+            lastStamp_ = {};
+        }
+        return entry;
+    };
+    // Its stamp for the surface's rows.
+    const auto stampFor = [this, &b](Cache::Entry& entry, std::size_t rowPixels) {
+        if (entry.stamp.madeFor(rowPixels)) [[likely]]
+            return;
+        if (lastStamp_.stamp == &entry.stamp) lastStamp_ = {};  // made for other rows now
+        entry.stamp.make(entry.rows.data(), b.width(), b.height(), rowPixels);
+    };
     if (inside && cachable && !b.empty() && !brush.none && s.format() == PixelFormat::Xrgb32) {
         // The common case first, with no format dispatch: a filled shape wholly on a colour
         // surface.
-        auto& entry = cache().lookup(e);
+        auto& entry = lookup(e);
         Pixel* const at = ColourRows(s).row(b.top) + b.left;
         const std::size_t rowPixels = s.stride() / sizeof(Pixel);
         const Pixel penV = ColourRows::value(pen.colour);
         const Pixel brushV = ColourRows::value(brush.colour);
         if (e.w <= EllipseStamp::kMaxSide && e.h <= EllipseStamp::kMaxSide) {
-            if (!entry.stamp.madeFor(rowPixels)) [[unlikely]]
-                entry.stamp.make(entry.rows.data(), b.width(), b.height(), rowPixels);
+            stampFor(entry, rowPixels);
+            // The next of this shape on this surface's rows goes straight to the stamp.
+            lastStamp_ = {&entry.stamp, b.width(), b.height(), static_cast<int>(e.pen), rowPixels};
             entry.stamp.draw(at, penV, brushV);
             return;
         }
@@ -546,11 +535,21 @@ void Rasterizer::ellipse(Surface& s, const Rect& clip, const Rect& box, const Pe
         return;
     }
     if (b.empty() || b.intersect(vis).empty() || (pen.none && brush.none)) return;
+    if (cachable && e.w <= EllipseStamp::kMaxSide && e.h <= EllipseStamp::kMaxSide && !brush.none &&
+        s.format() == PixelFormat::Xrgb32) {
+        // A small one cut by the clip (a bubble at an edge): its stamp's stores, clipped.
+        auto& entry = lookup(e);
+        const std::size_t rowPixels = s.stride() / sizeof(Pixel);
+        stampFor(entry, rowPixels);
+        if (entry.stamp.drawClipped(ColourRows(s).row(0), b.left, b.top, vis,
+                                    ColourRows::value(pen.colour), ColourRows::value(brush.colour)))
+            return;
+    }
     withRows(s, [&](const auto& rows) {
         const auto penV = rows.value(pen.colour);
         const auto brushV = rows.value(brush.colour);
         if (cachable) {
-            const auto* cached = cache().lookup(e).rows.data();
+            const auto* cached = lookup(e).rows.data();
             drawEllipseRows(
                 rows, vis, b.left, b.top, e, [cached](i64 r) { return cached[r]; }, penV, brushV,
                 !brush.none);

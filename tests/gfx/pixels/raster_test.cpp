@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -304,8 +305,8 @@ TEST(FillRect, FillsTheHalfOpenBoxOnly)
 
 TEST(FillRect, RunsOfEveryLengthFromEveryAlignmentFillExactlyThemselves)
 {
-    // Long runs are filled in 16-byte stores aligned between the ends; each length and start
-    // within a 16-byte line meets a different first, middle and last store.
+    // Long runs are filled in 32-byte stores aligned between the ends; each length and start
+    // within 32 bytes meets a different first, middle and last store.
     Rasterizer r;
     for (int x = 0; x < 8; ++x) {
         for (int n = 1; n <= 80; ++n) {
@@ -504,6 +505,80 @@ TEST(Ellipse, OneShapeOnSurfacesOfDifferentWidthsTakesEachOnesRows)
         const Surface seen = crop(s, {0, 0, 12, 14});
         if (!first) first = seen;
         EXPECT_TRUE(samePixels(seen, *first)) << "on a surface " << width << " wide";
+    }
+}
+
+TEST(Ellipse, OneCutByTheClipOnOtherRowsLeavesTheNextWholeOneAsItWas)
+{
+    // The clipped one is drawn from what was worked out for its surface's rows too: the whole
+    // one after it, on the first surface's rows again, must not use that.
+    Rasterizer r;
+    const PenSpec pen{kPen, 3, false};
+    const BrushSpec brush{kBrush, false};
+    Surface whole = filled(40, 14, kBack);
+    r.ellipse(whole, kAll, {1, 1, 12, 12}, pen, brush);
+    const Surface expected = crop(whole, {0, 0, 40, 14});
+    Surface wider = filled(40, 14, kBack);
+    r.ellipse(wider, kAll, {5, 1, 16, 12}, pen, brush);
+    for (int round = 0; round < 2; ++round) {
+        Surface cut = filled(12, 14, kBack);
+        r.ellipse(cut, kAll, {5, 1, 16, 12}, pen, brush);  // its right part off the surface
+        EXPECT_TRUE(samePixels(cut, crop(wider, {0, 0, 12, 14}))) << "round " << round;
+        Surface again = filled(40, 14, kBack);
+        r.ellipse(again, kAll, {1, 1, 12, 12}, pen, brush);
+        EXPECT_TRUE(samePixels(again, expected)) << "round " << round;
+    }
+}
+
+// Shapes of every size up to the larger ones (the balls are 100 across), wholly inside and cut
+// by the surface's edge, at every start within 32 bytes: the wide stores of the ones inside give
+// the pixels of the ones drawn run by run.
+TEST(Ellipse, WholeOnesOfEverySizeEqualTheCutOnesWhereBothShow)
+{
+    Rasterizer r;
+    const BrushSpec brush{kBrush, false};
+    for (const int pen : {1, 3}) {
+        for (int size = 13; size <= 110; size += 7) {
+            for (int x = 0; x < 8; ++x) {
+                SCOPED_TRACE("size " + std::to_string(size) + " pen " + std::to_string(pen) +
+                             " at " + std::to_string(x));
+                Surface whole = filled(128, size + 2, kBack);
+                r.ellipse(whole, kAll, {x, 1, x + size, 1 + size}, PenSpec{kPen, pen, false},
+                          brush);
+                // The same shape half off the left edge of a surface that starts at its middle.
+                const int half = size / 2;
+                Surface cut = filled(128 - x - half, size + 2, kBack);
+                r.ellipse(cut, kAll, {-half, 1, size - half, 1 + size}, PenSpec{kPen, pen, false},
+                          brush);
+                EXPECT_TRUE(samePixels(cut, crop(whole, {x + half, 0, 128, size + 2})));
+            }
+        }
+    }
+}
+
+TEST(Rectangle, OutlinedOnesOfEveryWidthFromEveryStartFillExactlyTheirRingAndInside)
+{
+    // Rows of tiles and boxes are filled in 32-byte stores, the ends overlapping: each width
+    // and start within 32 bytes meets a different first, middle and last store.
+    Rasterizer r;
+    const BrushSpec brush{kBrush, false};
+    for (const int pen : {1, 3}) {
+        for (int x = 0; x < 8; ++x) {
+            for (int w = 1; w <= 80; ++w) {
+                const Rect box{x, 1, x + w, 6 + 2 * pen};
+                Surface s = filled(100, 8 + 2 * pen, kBack);
+                r.rectangle(s, kAll, box, PenSpec{kPen, pen, false}, brush);
+                Surface expected = filled(100, 8 + 2 * pen, kBack);
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int i = box.left; i < box.right; ++i) {
+                        const int depth = std::min(
+                            {i - box.left, box.right - 1 - i, y - box.top, box.bottom - 1 - y});
+                        expected.set(i, y, depth < pen ? kPen : kBrush);
+                    }
+                ASSERT_TRUE(samePixels(s, expected))
+                    << "pen " << pen << ", start " << x << ", width " << w;
+            }
+        }
     }
 }
 
