@@ -15,6 +15,11 @@
 #   hidpi    3840x2160 with Xft.dpi 192 (the desktop's scale 2), --window: a 1600x1200 window,
 #            the picture in it enlarged by whole pixels (every 2x2 block one colour); and with
 #            GDK_SCALE=3 as well a 2400x1800 one; ESC: status 0
+#   monitor-gone 1600x600 of two monitors that RandR's monitor objects make (xrandr
+#            --setmonitor), --fit --monitor 1 on the right one: the right monitor removed
+#            (xrandr --delmonitor) while the greeting is open, and in a second run while screen 0
+#            draws, the show moves to the left one within 2 s, fitted to it, and draws there;
+#            ESC: status 0
 # Exit status 0 on success, 77 when a needed tool is missing, 1 on failure (a screenshot and
 # the program's output are kept in ARTEFACT_DIR).
 set -u
@@ -162,6 +167,38 @@ hidpi)
     xdotool windowfocus "$found" key Escape key Escape
     wait_for 5 app_ended || fail "ESC did not end the program within 5 s"
     expect_status 0
+    ;;
+monitor-gone)
+    need_tools xrandr
+    start_xvfb 1600x600
+    for when in greeting drawing; do
+        # The left one takes the output, whose own monitor over both goes then.
+        xrandr --setmonitor left 800/211x600/159+0+0 screen >/dev/null &&
+            xrandr --setmonitor right 800/211x600/159+800+0 none >/dev/null ||
+            fail "cannot make the monitors"
+        start_app --fit --monitor 1
+        on_right() { windows_named Velloran | grep -q ' 800x600+800+0$'; }
+        wait_for 10 on_right || fail "no window over the right monitor ($(windows_named Velloran))"
+        wait_for 10 box_shown || fail "no greeting box"
+        if [[ $when == drawing ]]; then
+            xdotool key Return
+            wait_for 5 screen0_in 800 0 1600 600 || fail "screen 0 is not drawing on the right"
+        fi
+        xrandr --delmonitor right >/dev/null || fail "cannot remove the right monitor"
+        on_left() { windows_named Velloran | grep -q ' 800x600+0+0$'; }
+        wait_for 2 on_left || fail "$when: the show did not move to the left monitor ($(windows_named Velloran))"
+        if [[ $when == drawing ]]; then
+            wait_for 5 screen0_in 0 0 800 600 || fail "screen 0 is not drawn on the left monitor"
+        else
+            left_box() { box_shown && [[ $(convert "$work/box.png" -crop 800x600+0+0 -format %c histogram:info:) == *"(212,208,200)"* ]]; }
+            wait_for 5 left_box || fail "the greeting is not shown on the left monitor"
+            xdotool key Return
+        fi
+        xdotool key Escape
+        wait_for 2 app_ended || fail "$when: ESC did not end the program within 2 s"
+        expect_status 0
+        xrandr --delmonitor left >/dev/null || fail "cannot remove the left monitor"
+    done
     ;;
 *)
     log "unknown case"

@@ -17,6 +17,10 @@
 #   window   --window: a framed 800x600 window; F11 makes it full screen over the panels,
 #            Alt+Enter makes it a window again, of the size and at the place it had, out of the
 #            full-screen state and its picture filling it; ESC: 0
+#   monitors two monitors that RandR's monitor objects make of the one output, side by side
+#            (xrandr --setmonitor), --fit --monitor 1: the window in the full-screen state over
+#            the right one exactly, the greeting in it; ESC twice: 0 (not for xfwm4, which
+#            places such a window on the first monitor by its own rules, full screen or not)
 # No key is sent to a window by id: the window manager's focus takes them to the show. Every
 # window of the show has a TrueColor visual.
 # Exit status 0 on success, 77 when the window manager or a tool is missing, 1 on failure (a
@@ -44,7 +48,9 @@ icewm) need_tools icewm xprop; panel_name=TaskBar ;;
 mutter) need_tools mutter dbus-daemon xprop; panel_name= ;;
 *) log "unknown window manager"; exit 2 ;;
 esac
-[[ $mode == fit || $mode == bare || $mode == window ]] || { log "unknown case"; exit 2; }
+[[ $mode == fit || $mode == bare || $mode == window || $mode == monitors ]] ||
+    { log "unknown case"; exit 2; }
+[[ $mode == monitors ]] && need_tools xrandr
 
 # Mapped windows named NAME with their size and place on the screen (not in a frame):
 # "ID WIDTHxHEIGHT+X+Y" per line.
@@ -126,9 +132,10 @@ start_session() {
     wait_for 20 panel_shows || fail "the $panel_name panel does not show"
 }
 
-# The show's window at +0+0 over the whole screen, in the full-screen state; sets found.
-full_screen() {
-    found=$(placed_named Velloran | awk '$2 == "1920x1080+0+0" { print $1; exit }')
+# The show's window at GEOMETRY (+0+0 over the whole screen unless given), in the full-screen
+# state; sets found.
+full_screen() {  # full_screen [GEOMETRY]
+    found=$(placed_named Velloran | awk -v g="${1:-1920x1080+0+0}" '$2 == g { print $1; exit }')
     [[ -n $found ]] && xprop -id "$found" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
 }
 
@@ -182,6 +189,12 @@ screen0_drawing_fit() {  # red of moon 1 in the centred 1440x1080 area, no blue 
 }
 
 start_xvfb 1920x1080
+if [[ $mode == monitors ]]; then
+    # The left one takes the output, whose own monitor over both goes then.
+    xrandr --setmonitor left 960/254x1080/286+0+0 screen >/dev/null &&
+        xrandr --setmonitor right 960/254x1080/286+960+0 none >/dev/null ||
+        fail "cannot make the monitors"
+fi
 start_session
 park_pointer 1920 1080
 
@@ -233,6 +246,17 @@ window)
     wait_for 5 back || fail "the window came back at $(placed_named Velloran | awk '{ print $2 }'), not $before"
     wait_for 5 picture_fills "$found" || fail "the picture does not fill the window after Alt+Enter"
     true_colour
+    xdotool key Escape
+    await_exit 5 "$(now_ms)" "ESC"
+    expect_status 0 "ESC"
+    ;;
+monitors)
+    start_app --fit --monitor 1
+    wait_for 10 full_screen 960x1080+960+0 ||
+        fail "no full-screen window over the right monitor ($(placed_named Velloran))"
+    wait_for 10 box_shown || fail "no greeting box"
+    xdotool key Escape
+    wait_for 5 box_gone || fail "Escape did not reach the show"
     xdotool key Escape
     await_exit 5 "$(now_ms)" "ESC"
     expect_status 0 "ESC"

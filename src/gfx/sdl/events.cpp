@@ -24,11 +24,12 @@ void Events::pump()
     if (const auto close = closeOnceWindowGone()) queue_.push_back(*close);
 }
 
-void Events::atTick(std::uint64_t now)
+bool Events::atTick(std::uint64_t now)
 {
-    if (now < nextPump_) return;
+    if (now < nextPump_) return false;
     pump();
     nextPump_ = now + ticksPerMs_;
+    return true;
 }
 
 bool Events::waitOne(int timeoutMs)
@@ -39,14 +40,12 @@ bool Events::waitOne(int timeoutMs)
     return true;
 }
 
-InputEvent Events::nextForBox(int sliceMs)
+std::optional<InputEvent> Events::nextForBox(int sliceMs)
 {
-    for (;;) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, sliceMs) != 1) continue;
-        if (const auto close = closeOnceWindowGone(&event)) return *close;
-        if (const auto input = translate(event)) return *input;
-    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, sliceMs) != 1) return std::nullopt;
+    if (const auto close = closeOnceWindowGone(&event)) return close;
+    return translate(event);
 }
 
 // The window's owner may take it away during a step's sleep (screen 7 sleeps a second): the

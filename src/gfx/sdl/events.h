@@ -44,15 +44,14 @@ public:
 
     // Takes everything SDL has now.
     void pump();
-    // An idle pass read the clock at `now`: pumps when a millisecond has passed.
-    void atTick(std::uint64_t now);
+    // An idle pass read the clock at `now`: pumps when a millisecond has passed (true then).
+    bool atTick(std::uint64_t now);
     // The next pump of the idle passes a millisecond from now (after a box).
     void pumpLater(std::uint64_t now) { nextPump_ = now + ticksPerMs_; }
     // Waits up to `timeoutMs` (-1: without end) for an event and takes it; true when one came.
     bool waitOne(int timeoutMs);
-    // Blocks until the next input for the open message box, waiting in slices of `sliceMs` so
-    // that SDL pumps its events (a signal's quit among them) at least that often.
-    [[nodiscard]] InputEvent nextForBox(int sliceMs);
+    // The next input for the open message box, if one comes within `sliceMs`.
+    [[nodiscard]] std::optional<InputEvent> nextForBox(int sliceMs);
     // Sleeps for `wait`, ended early when the foreign window goes (its close request queued).
     void sleepWatchingWindow(std::chrono::microseconds wait);
 

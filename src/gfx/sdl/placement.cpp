@@ -12,13 +12,11 @@
 #include "gfx/sdl/connection.h"
 #include "gfx/sdl/desktop_scale.h"
 #include "gfx/sdl/foreign_window.h"
+#include "gfx/sdl/x_head_watch.h"
 #include "gfx/sdl/x_window.h"
 #include "gfx/sdl/x_wm_state.h"
 
 namespace gfx::sdl {
-namespace {
-
-Rect rectOf(const SDL_Rect& r) { return Rect{r.x, r.y, r.x + r.w, r.y + r.h}; }
 
 // One of SDL's displays: where it is, the part of it that panels leave free, its refresh rate
 // (0 where it says none: Xvfb).
@@ -27,6 +25,10 @@ struct SdlOutput {
     Rect usable;
     int hz = 0;
 };
+
+namespace {
+
+Rect rectOf(const SDL_Rect& r) { return Rect{r.x, r.y, r.x + r.w, r.y + r.h}; }
 
 std::vector<SdlOutput> sdlOutputs()
 {
@@ -62,6 +64,23 @@ const SdlOutput* outputShowing(const std::vector<SdlOutput>& outputs, const Rect
 
 }  // namespace
 
+std::size_t headUnder(const std::vector<Rect>& heads, const Rect& window, std::size_t primary)
+{
+    std::size_t best = primary < heads.size() ? primary : 0;
+    long long most = 0;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const Rect both = heads[i].intersect(window);
+        const long long area = both.empty() ? 0 : 1LL * both.width() * both.height();
+        if (area > most) {
+            most = area;
+            best = i;
+        }
+    }
+    return best;
+}
+
+Placement::Placement() = default;
+
 Placement::~Placement()
 {
     if (window_) SDL_DestroyWindow(window_);
@@ -91,19 +110,30 @@ bool Placement::chooseHead(const Connection& connection, const std::optional<XSc
         return false;
     }
     onX_ = connection.onX();
-    head_ = heads[index];
     xScreen_ = onX_ ? x->number : 0;
-    const SdlOutput* output = outputShowing(outputs, head_);
-    const bool isHead = output && output->bounds == head_;
-    const Rect work = isHead ? output->usable.intersect(head_) : Rect{};
-    workArea_ = work.empty() ? head_ : work;
-    // SDL makes a window full screen on the display it is on: only where that is this head,
-    // and not for a window it did not make itself (another X screen than the first).
-    fullScreenState_ = isHead && xScreen_ == 0;
+    const SdlOutput* output = takeHead(heads[index], index, outputs);
     // The compositor scales a Wayland window itself (SDL_WINDOW_ALLOW_HIGHDPI).
     scale_ = connection.onX() ? desktopScale(std::getenv("GDK_SCALE"), x->xftDpi) : 1;
     hz_ = output && output->hz > 0 ? output->hz : kDefaultRefreshRate;
     return true;
+}
+
+const SdlOutput* Placement::takeHead(const Rect& head, std::size_t index,
+                                     const std::vector<SdlOutput>& outputs)
+{
+    head_ = head;
+    headIndex_ = static_cast<int>(index);
+    const SdlOutput* output = outputShowing(outputs, head_);
+    const bool isOutput = output && output->bounds == head_;
+    const Rect work = isOutput ? output->usable.intersect(head_) : Rect{};
+    workArea_ = work.empty() ? head_ : work;
+    // A window manager makes a window full screen on the output it is on: only where that is
+    // this head, and not for a window SDL did not make itself (another X screen than the
+    // first); or where the window manager can be told the head (a monitor that RandR's
+    // monitor objects define).
+    spansHeads_ = !isOutput && window_ && !foreign_ && xWmSpansHeads(window_);
+    fullScreenState_ = (isOutput && xScreen_ == 0) || spansHeads_;
+    return output;
 }
 
 std::uint32_t Placement::windowFlags() const
@@ -133,7 +163,15 @@ bool Placement::openWindow(const Connection& connection, const SdlDisplayOptions
     }
     const Rect where = kind_ == Kind::Window ? ordinaryWindow() : head_;
     window_ = createWindowOnScreen(xScreen_, where, windowFlags() | SDL_WINDOW_HIDDEN);
-    return window_ ? true : connection.fail("window", whyNot);
+    if (!window_) return connection.fail("window", whyNot);
+    if (onX_) {
+        // Again, now that the window manager can be asked what it does with the head.
+        takeHead(head_, static_cast<std::size_t>(headIndex_), sdlOutputs());
+        // A fitted show follows the monitors: it is fitted again to the one it lies on when
+        // its own goes.
+        if (kind_ == Kind::Fit) watch_ = std::make_unique<XHeadWatch>(xScreen_);
+    }
+    return true;
 }
 
 Size Placement::screenSize() const
@@ -152,8 +190,8 @@ void Placement::askFullScreen(bool fullScreen)
         SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         return;
     }
-
     xAskFullScreen(window_, fullScreen);
+    if (fullScreen && spansHeads_) xAskFullScreenHead(window_, headIndex_);
 }
 
 void Placement::switchPlacement()
@@ -173,16 +211,15 @@ void Placement::switchPlacement()
         SDL_SetWindowPosition(window_, where.left, where.top);
         return;
     }
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
-    windowed_ = Rect{x, y, x + w, y + h};
+    windowed_ = windowRect();
     SDL_SetWindowResizable(window_, SDL_FALSE);
     SDL_SetWindowBordered(window_, SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+    coverHead();
+}
+
+void Placement::coverHead()
+{
     if (fullScreenAsked() && onX_ && xWmTakesFullScreen(window_)) {
         // The window manager places it; moving it meanwhile races with the frame it takes
         // away (an X error about a frame that has just gone).
@@ -194,6 +231,35 @@ void Placement::switchPlacement()
     SDL_SetWindowPosition(window_, head_.left, head_.top);
     SDL_SetWindowSize(window_, head_.width(), head_.height());
     if (fullScreenAsked()) askFullScreen(true);
+}
+
+Rect Placement::windowRect() const
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    return Rect{x, y, x + w, y + h};
+}
+
+void Placement::followHeads()
+{
+    if (!watch_ || kind_ != Kind::Fit) return;
+    const std::optional<XHeads> now = watch_->changed();
+    if (!now) return;
+    const std::size_t index = headUnder(now->heads, windowRect(), now->primary);
+    if (now->heads[index] == head_ && static_cast<int>(index) == headIndex_) return;
+    const bool wasFullScreen = fullScreenAsked() && xWmTakesFullScreen(window_);
+    takeHead(now->heads[index], index, sdlOutputs());
+    if (wasFullScreen && !spansHeads_) {
+        // Out of full screen, where the window manager keeps a full-screen window on its
+        // output, so that it can move.
+        askFullScreen(false);
+        if (!xAskPlace(window_, head_)) SDL_SetWindowPosition(window_, head_.left, head_.top);
+    }
+    coverHead();
 }
 
 void Placement::show(const WindowInfo& info)
@@ -217,6 +283,7 @@ void Placement::show(const WindowInfo& info)
     if (onX_ && fullScreenAsked()) xSetMappedFullScreen(window_, true);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    if (spansHeads_ && fullScreenAsked()) xAskFullScreenHead(window_, headIndex_);
 }
 
 void Placement::hide()

@@ -199,7 +199,7 @@ void SdlDisplay::service()
 {
     const std::uint64_t now = paceTicks();
     pacer_.read(now);
-    events_.atTick(now);
+    if (events_.atTick(now)) placement_.followHeads();
     presents_.atFrame(now);
 }
 
@@ -233,6 +233,7 @@ void SdlDisplay::waitInput(std::uint32_t maxMs)
         if (frame && paceTicks() >= presents_.nextPresent()) presents_.presentNow();
     }
     events_.pump();
+    placement_.followHeads();
     serviceNextCall();
 }
 
@@ -253,7 +254,13 @@ BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
 // signal's quit among them) at least this often; only an event ends the box.
 constexpr int kBoxWaitSliceMs = 250;
 
-InputEvent SdlDisplay::nextBoxEvent() { return events_.nextForBox(kBoxWaitSliceMs); }
+InputEvent SdlDisplay::nextBoxEvent()
+{
+    for (;;) {
+        if (const auto input = events_.nextForBox(kBoxWaitSliceMs)) return *input;
+        placement_.followHeads();
+    }
+}
 
 bool SdlDisplay::takesInput(const InputEvent& input)
 {

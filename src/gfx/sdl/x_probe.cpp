@@ -1,8 +1,6 @@
 #include "gfx/sdl/x_probe.h"
 
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
-#include <xcb/xinerama.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gfx/sdl/x_heads.h"
+#include "gfx/sdl/x_reply.h"
 #include "gfx/system/stderr_redirect.h"
 
 namespace gfx::sdl {
@@ -61,15 +61,6 @@ struct XcbDisconnect {
 };
 using Connection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> own(Reply* reply)
-{
-    return ReplyPtr<Reply>(reply, &std::free);
-}
-
 // Why a connection to a server on this machine failed, from what is on the disk.
 std::string whyLocalFailed(int number, int error)
 {
@@ -100,63 +91,6 @@ const xcb_screen_t* screenAt(const xcb_setup_t* setup, int number)
     for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i)
         if (i == number) return it.data;
     return nullptr;
-}
-
-bool present(xcb_connection_t* c, xcb_extension_t* extension)
-{
-    const xcb_query_extension_reply_t* data = xcb_get_extension_data(c, extension);
-    return data != nullptr && data->present != 0;
-}
-
-Rect headRect(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; }
-
-// The monitors of the screen. Xinerama first: a server that has it lists the heads there
-// (where RandR is active the server fills it from RandR's outputs, so the two agree); RandR's
-// monitors say which one is primary.
-void readHeads(xcb_connection_t* c, const xcb_screen_t& screen, XScreen& out)
-{
-    if (present(c, &xcb_xinerama_id)) {
-        auto active = own(xcb_xinerama_is_active_reply(c, xcb_xinerama_is_active(c), nullptr));
-        if (active && active->state != 0) {
-            auto reply =
-                own(xcb_xinerama_query_screens_reply(c, xcb_xinerama_query_screens(c), nullptr));
-            if (reply) {
-                for (auto it = xcb_xinerama_query_screens_screen_info_iterator(reply.get());
-                     it.rem > 0; xcb_xinerama_screen_info_next(&it))
-                    out.heads.push_back(
-                        headRect(it.data->x_org, it.data->y_org, it.data->width, it.data->height));
-            }
-        }
-    }
-    std::vector<Rect> monitors;
-    std::optional<Rect> primary;
-    if (present(c, &xcb_randr_id)) {
-        auto version =
-            own(xcb_randr_query_version_reply(c, xcb_randr_query_version(c, 1, 5), nullptr));
-        if (version && (version->major_version > 1 ||
-                        (version->major_version == 1 && version->minor_version >= 5))) {
-            auto reply = own(xcb_randr_get_monitors_reply(
-                c, xcb_randr_get_monitors(c, screen.root, 1), nullptr));
-            if (reply) {
-                for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
-                     xcb_randr_monitor_info_next(&it)) {
-                    const Rect r =
-                        headRect(it.data->x, it.data->y, it.data->width, it.data->height);
-                    monitors.push_back(r);
-                    if (it.data->primary != 0) primary = r;
-                }
-            }
-        }
-    }
-    if (out.heads.empty()) out.heads = monitors;
-    std::erase_if(out.heads, [](const Rect& r) { return r.empty(); });
-    if (out.heads.empty())
-        out.heads.push_back(headRect(0, 0, screen.width_in_pixels, screen.height_in_pixels));
-    if (primary) {
-        const auto found = std::find(out.heads.begin(), out.heads.end(), *primary);
-        if (found != out.heads.end())
-            out.primary = static_cast<std::size_t>(found - out.heads.begin());
-    }
 }
 
 struct DisplayName {
@@ -257,7 +191,9 @@ std::optional<XScreen> probeX(std::string& whyNot)
                  "-bit colour is not supported (the show needs 15 bits or more)";
         return std::nullopt;
     }
-    readHeads(c.get(), *screen, out);
+    XHeads heads = readHeads(c.get(), *screen);
+    out.heads = std::move(heads.heads);
+    out.primary = heads.primary;
     out.xftDpi = xftDpiIn(resources(c.get(), *screenAt(setup, 0)));
     out.connection = std::shared_ptr<void>(
         c.release(), [](void* p) { xcb_disconnect(static_cast<xcb_connection_t*>(p)); });

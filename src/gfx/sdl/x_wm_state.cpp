@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace gfx::sdl {
@@ -85,6 +86,34 @@ bool wmSupports(const XWin& x, const char* name)
     return std::find(supported.begin(), supported.end(), atom(x.display, name)) != supported.end();
 }
 
+// The running window manager's name, as it gives it (_NET_WM_NAME of its check window).
+std::string wmName(const XWin& x)
+{
+    const ::Window root = rootOf(x);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ::Window check = 0;
+    if (root &&
+        XGetWindowProperty(x.display, root, atom(x.display, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1)
+        check = *reinterpret_cast<const ::Window*>(data);
+    if (data) XFree(data);
+    std::string name;
+    data = nullptr;
+    if (check &&
+        XGetWindowProperty(x.display, check, atom(x.display, "_NET_WM_NAME"), 0, 64, False,
+                           atom(x.display, "UTF8_STRING"), &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return name;
+}
+
 }  // namespace
 
 void xSetMappedFullScreen(SDL_Window* window, bool fullScreen)
@@ -129,6 +158,21 @@ bool xWmTakesFullScreen(SDL_Window* window)
 {
     const XWin x = xOf(window);
     return x && wmSupports(x, "_NET_WM_STATE_FULLSCREEN");
+}
+
+bool xWmSpansHeads(SDL_Window* window)
+{
+    const XWin x = xOf(window);
+    // xfwm4 (4.18) lists the request, takes only the first head's number, and makes the window
+    // full screen on the first head whatever it was told.
+    return x && wmSupports(x, "_NET_WM_FULLSCREEN_MONITORS") && wmName(x) != "Xfwm4";
+}
+
+void xAskFullScreenHead(SDL_Window* window, int head)
+{
+    const XWin x = xOf(window);
+    if (!x) return;
+    sendToRoot(x, "_NET_WM_FULLSCREEN_MONITORS", head, head, head, head, kFromApplication);
 }
 
 bool xAskPlace(SDL_Window* window, const Rect& where)

@@ -23,6 +23,13 @@ void xAskFullScreen(SDL_Window* window, bool fullScreen);
 // Whether a window manager runs that makes windows full screen when asked.
 [[nodiscard]] bool xWmTakesFullScreen(SDL_Window* window);
 
+// Whether the running window manager says it spans a full-screen window over the Xinerama
+// heads it is told (_NET_WM_FULLSCREEN_MONITORS).
+[[nodiscard]] bool xWmSpansHeads(SDL_Window* window);
+
+// Asks the window manager to make `window`, when full screen, exactly Xinerama head `head`.
+void xAskFullScreenHead(SDL_Window* window, int head);
+
 // Asks the window manager to put the mapped `window`'s inside at `where` (root coordinates,
 // the frame around it); false, asking nothing, where the running window manager does not take
 // that request (_NET_MOVERESIZE_WINDOW). Where the frame goes is the window manager's to know:
