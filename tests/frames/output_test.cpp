@@ -298,12 +298,19 @@ TEST_F(FramesEnds, HardLinkOnAFullDiskKeepsTheOldPictureUnderBothNames)
     }
 }
 
-// In a mount namespace of its own, /tmp read-only: true when that could be made here.
-bool makeTmpReadOnly()
+// In a mount namespace of its own, /tmp read-only but for `writable`: true when that could be
+// made here. /tmp becomes a mount of its own first, so that the build (which may lie in /tmp, as
+// a clone there does) stays readable and the test's own folder writable.
+bool makeTmpReadOnly(const std::string& writable = {})
 {
-    return ::unshare(CLONE_NEWNS) == 0 &&
-           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount("tmpfs", "/tmp", "tmpfs", MS_RDONLY, "size=4k") == 0;
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("/tmp", "/tmp", nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        return false;
+    if (!writable.empty() &&
+        ::mount(writable.c_str(), writable.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    return ::mount(nullptr, "/tmp", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 TEST_F(FramesEnds, HardLinkIsCopiedBesideItThoughTmpIsReadOnly)
@@ -315,16 +322,16 @@ TEST_F(FramesEnds, HardLinkIsCopiedBesideItThoughTmpIsReadOnly)
     ::waitpid(probe, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         GTEST_SKIP() << "cannot mount over /tmp in a namespace of its own here";
-    // Outside /tmp, which the run does not see.
+    // The only folder the run may write, wherever the build is.
     std::string folder = (fs::path(VELLORAN_BUILD_DIR) / "hard-link-XXXXXX").string();
     ASSERT_TRUE(::mkdtemp(folder.data()));
     const fs::path d = folder;
     std::ofstream(d / "a.png") << "old";
     fs::create_hard_link(d / "a.png", d / "b.png");
     RunHow how;
-    how.inChild = [] {
+    how.inChild = [&d] {
         ::unsetenv("TMPDIR");  // nowhere else to go
-        if (!makeTmpReadOnly()) ::_exit(126);
+        if (!makeTmpReadOnly(d.string())) ::_exit(126);
     };
     const Outcome o = frames({"--out", (d / "b.png").string()}, how);
     EXPECT_EQ(o.status, 0) << o.err;
