@@ -330,6 +330,11 @@ refused-driver)
     refused "SDL_VIDEODRIVER=bogus" \
         "^velloran: cannot open the display $DISPLAY: SDL_VIDEODRIVER asks for \"bogus\" \\(.*\\)\$" \
         SDL_VIDEODRIVER=bogus
+    # A long value is echoed cut short.
+    long=$(printf 'x%.0s' {1..5000})
+    refused "a long SDL_VIDEODRIVER" "^velloran: cannot open the display $DISPLAY: SDL_VIDEODRIVER asks for \"x{200}…\" \\(.*\\)\$" \
+        SDL_VIDEODRIVER="$long"
+    (($(wc -c <"$work/stderr") < 700)) || fail "the message for a long SDL_VIDEODRIVER is $(wc -c <"$work/stderr") bytes"
     ;;
 *)
     log "unknown case"

@@ -31,8 +31,14 @@ std::string notStartedWithoutX(const std::string& why)
     else if (display && *display)
         where = std::string(" ") + display;
     const std::string unset = where.empty() ? ", and DISPLAY is not set" : "";
-    return "cannot open the display" + where + ": SDL_VIDEODRIVER asks for \"" + driver + "\"" +
-           unset + " (" + why + ")";
+    // A value from outside, echoed short whatever its length.
+    constexpr std::size_t kEchoed = 200;
+    const std::string_view asked = driver;
+    const std::string shown = asked.size() > kEchoed
+                                  ? std::string(asked.substr(0, kEchoed)) + "\u2026"
+                                  : std::string(asked);
+    return "cannot open the display" + where + ": SDL_VIDEODRIVER asks for \"" + shown + "\"" +
+           unset + " (" + why.substr(0, kEchoed) + ")";
 }
 
 }  // namespace
