@@ -15,21 +15,23 @@
 namespace gfx::sdl {
 namespace {
 
+bool set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // Why SDL's video did not start where X was not asked: DISPLAY is not set, or SDL_VIDEODRIVER
 // asks for another driver than x11. Names the driver asked for and the display it was to reach.
 std::string notStartedWithoutX(const std::string& why)
 {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || !*driver)
-        return "cannot open the display: DISPLAY is not set, and there is no Wayland display (" +
-               why + ")";
+        return std::string("cannot open the display: DISPLAY is not set") +
+               (set("WAYLAND_DISPLAY") ? "" : ", nor WAYLAND_DISPLAY") + " (" + why + ")";
     const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string where;
-    if (std::string_view(driver).find("wayland") != std::string_view::npos)
-        where = std::string(" ") + (wayland && *wayland ? wayland : "wayland-0");
-    else if (display && *display)
-        where = std::string(" ") + display;
+    if (display && *display) where = std::string(" ") + display;
     const std::string unset = where.empty() ? ", and DISPLAY is not set" : "";
     // A value from outside, echoed short whatever its length.
     constexpr std::size_t kEchoed = 200;
@@ -71,8 +73,9 @@ void Connection::setHints() const
     // SDL may pick a DirectColor visual, whose frame some window managers (mutter) draw black.
     // Read from the environment, where the user's own setting wins.
     ::setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
-    // Only drivers that reach a person's screen; the user's SDL_VIDEODRIVER still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // X only: the show opens Wayland itself (gfx/wayland); the user's SDL_VIDEODRIVER still
+    // wins, and a driver other than x11 is refused once started.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // A hack never asks the desktop to keep the screen on, whatever the environment says: the
     // daemon's session helper would take it for a player and switch the saver off.
     if (foreign_) SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
@@ -99,25 +102,15 @@ bool Connection::startEvents(bool foreign, std::string& whyNot)
 const char* Connection::displayToWatch()
 {
     const char* displayEnv = std::getenv("DISPLAY");
-    const char* waylandEnv = std::getenv("WAYLAND_DISPLAY");
-    return displayEnv && *displayEnv ? displayEnv : waylandEnv ? waylandEnv : "wayland-0";
+    return displayEnv && *displayEnv ? displayEnv : "(none: DISPLAY is not set)";
 }
 
-// X11 where the probe found a usable server; else Wayland where there is one, the X reason
-// kept for the message should that fail too.
+// X11 where the probe found a usable server.
 bool Connection::startVideo(std::optional<XScreen>& x, std::string& whyNot)
 {
     if (x11Wanted()) {
-        x = probeX(whyNotX_);
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (x) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        } else if (wayland && *wayland && !foreign_) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-        } else {
-            whyNot = whyNotX_;
-            return false;
-        }
+        x = probeX(whyNot);
+        if (!x) return false;
     }
     if (foreign_ && !x) {
         whyNot = "cannot draw into an X window: DISPLAY is not set";
@@ -125,16 +118,16 @@ bool Connection::startVideo(std::optional<XScreen>& x, std::string& whyNot)
     }
     if (!initVideo(x, whyNot)) return false;
 
-    // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone.
+    // Without a desktop SDL settles for its offscreen driver, which shows nothing to anyone; a
+    // Wayland compositor is the show's own display's to open.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
-    if (name != "x11" && name != "wayland") {
-        whyNot = "cannot open the display: SDL's video driver \"" + std::string(name) +
-                 "\" reaches no screen";
+    if (name != "x11" || !x) {
+        whyNot =
+            "cannot open the display: SDL's video driver \"" + std::string(name) + "\" is not X's";
         return false;
     }
-    onX_ = name == "x11" && x;
-    displayName_ = onX_ ? x->display : std::string("Wayland");
+    displayName_ = x->display;
     if (xErrors_) xErrors_->takeBack();
     return true;
 }
@@ -148,9 +141,7 @@ bool Connection::initVideo(std::optional<XScreen>& x, std::string& whyNot)
     if (ok) return true;
     std::string why = sdlError();
     if (initErrno == EMFILE || initErrno == ENFILE) why = std::strerror(initErrno);
-    if (!whyNotX_.empty())
-        whyNot = whyNotX_ + "; and no Wayland display (" + why + ")";
-    else if (x)
+    if (x)
         whyNot = "cannot open the display " + x->display + ": " + why;
     else
         whyNot = notStartedWithoutX(why);
@@ -160,11 +151,7 @@ bool Connection::initVideo(std::optional<XScreen>& x, std::string& whyNot)
 bool Connection::fail(std::string_view what, std::string& whyNot) const
 {
     const std::string error = sdlError();
-    if (!whyNotX_.empty())
-        whyNot = whyNotX_ + "; and on Wayland, " + std::string(what) + ": " + error;
-    else
-        whyNot =
-            "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
+    whyNot = "cannot open the display " + displayName_ + ": " + std::string(what) + ": " + error;
     return false;
 }
 

@@ -1,6 +1,6 @@
 // SDL's start on a desktop and its end: the hints the show needs, SDL's events, then its video
-// on X11 (where the probe found a usable server) or Wayland, and only a driver that reaches a
-// person's screen; the X error handlers from before the video starts until after SDL_Quit.
+// on X11 where the probe found a usable server, and no other driver (Wayland is the show's own
+// display's); the X error handlers from before the video starts until after SDL_Quit.
 // Also the one-line reason when a step of the display's opening fails, naming the display.
 #pragma once
 
@@ -25,14 +25,12 @@ public:
     // the entry point). `foreign`: the show draws into a window that is not its own (a hack).
     bool startEvents(bool foreign, std::string& whyNot);
     // SDL's video on X11 where the server that DISPLAY names can be used (what it offers in
-    // `x`), else on Wayland; refused where SDL settles for a driver that shows nothing.
+    // `x`); refused where SDL settles for another driver.
     bool startVideo(std::optional<XScreen>& x, std::string& whyNot);
 
     // The display the start-up watch names should it not answer.
     [[nodiscard]] static const char* displayToWatch();
-    // SDL's x11 driver, on the server the probe asked.
-    [[nodiscard]] bool onX() const { return onX_; }
-    // For messages: DISPLAY, or "Wayland".
+    // For messages: DISPLAY.
     [[nodiscard]] const std::string& displayName() const { return displayName_; }
     // A failed step of the display's opening, with SDL's reason: always false.
     bool fail(std::string_view what, std::string& whyNot) const;
@@ -44,9 +42,7 @@ private:
     std::optional<XErrorHandling> xErrors_;  // from before SDL's video until after SDL_Quit
     bool started_ = false;
     bool foreign_ = false;
-    bool onX_ = false;
     std::string displayName_;
-    std::string whyNotX_;  // why X could not be used, where Wayland was tried instead
 };
 
 // SDL's error as a string; its "Out of memory" throws std::bad_alloc, as memory running out

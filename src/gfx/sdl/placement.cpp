@@ -87,19 +87,13 @@ Placement::~Placement()
 }
 
 // The screen is a head of the desktop at its current mode (the primary one unless told): those
-// of the X screen that DISPLAY names, or SDL's displays (Wayland). The mode is never changed.
+// of the X screen that DISPLAY names. The mode is never changed.
 bool Placement::chooseHead(const Connection& connection, const std::optional<XScreen>& x,
                            std::optional<int> wanted, std::string& whyNot)
 {
     const std::vector<SdlOutput> outputs = sdlOutputs();
-    std::vector<Rect> heads;
-    std::size_t primary = 0;
-    if (connection.onX()) {
-        heads = x->heads;
-        primary = x->primary;
-    } else {
-        for (const SdlOutput& o : outputs) heads.push_back(o.bounds);
-    }
+    const std::vector<Rect>& heads = x->heads;
+    const std::size_t primary = x->primary;
     if (heads.empty()) return connection.fail("no display reports a size", whyNot);
     const std::size_t index = wanted ? static_cast<std::size_t>(*wanted) : primary;
     if (index >= heads.size()) {
@@ -109,11 +103,9 @@ bool Placement::chooseHead(const Connection& connection, const std::optional<XSc
                                     : " monitors (0 to " + std::to_string(heads.size() - 1) + ")");
         return false;
     }
-    onX_ = connection.onX();
-    xScreen_ = onX_ ? x->number : 0;
+    xScreen_ = x->number;
     const SdlOutput* output = takeHead(heads[index], index, outputs);
-    // The compositor scales a Wayland window itself (SDL_WINDOW_ALLOW_HIGHDPI).
-    scale_ = connection.onX() ? desktopScale(std::getenv("GDK_SCALE"), x->xftDpi) : 1;
+    scale_ = desktopScale(std::getenv("GDK_SCALE"), x->xftDpi);
     hz_ = output && output->hz > 0 ? output->hz : kDefaultRefreshRate;
     return true;
 }
@@ -140,10 +132,9 @@ std::uint32_t Placement::windowFlags() const
 {
     if (kind_ == Kind::Window) return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Full screen to the window manager too, so that its panels and taskbars go under the
-    // show; where it does not take that, the window still covers the head. On X the state is
-    // asked for without SDL (show()), which would wait for the window manager's answer.
-    return SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI |
-           (fullScreenAsked() && !onX_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // show; where it does not take that, the window still covers the head. The state is asked
+    // for without SDL (show()), which would wait for the window manager's answer.
+    return SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI;
 }
 
 // --window: the program's screen times the desktop's scale, within the head's work area.
@@ -164,13 +155,11 @@ bool Placement::openWindow(const Connection& connection, const SdlDisplayOptions
     const Rect where = kind_ == Kind::Window ? ordinaryWindow() : head_;
     window_ = createWindowOnScreen(xScreen_, where, windowFlags() | SDL_WINDOW_HIDDEN);
     if (!window_) return connection.fail("window", whyNot);
-    if (onX_) {
-        // Again, now that the window manager can be asked what it does with the head.
-        takeHead(head_, static_cast<std::size_t>(headIndex_), sdlOutputs());
-        // A fitted show follows the monitors: it is fitted again to the one it lies on when
-        // its own goes.
-        if (kind_ == Kind::Fit) watch_ = std::make_unique<XHeadWatch>(xScreen_);
-    }
+    // Again, now that the window manager can be asked what it does with the head.
+    takeHead(head_, static_cast<std::size_t>(headIndex_), sdlOutputs());
+    // A fitted show follows the monitors: it is fitted again to the one it lies on when its own
+    // goes.
+    if (kind_ == Kind::Fit) watch_ = std::make_unique<XHeadWatch>(xScreen_);
     return true;
 }
 
@@ -186,10 +175,6 @@ bool Placement::switches(const InputEvent& input) const
 
 void Placement::askFullScreen(bool fullScreen)
 {
-    if (!onX_) {
-        SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        return;
-    }
     xAskFullScreen(window_, fullScreen);
     if (fullScreen && spansHeads_) xAskFullScreenHead(window_, headIndex_);
 }
@@ -206,7 +191,7 @@ void Placement::switchPlacement()
         SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
         // Where it was before it went full screen, or where an ordinary window opens.
         const Rect where = windowed_.empty() ? ordinaryWindow() : windowed_;
-        if (onX_ && xAskPlace(window_, where)) return;
+        if (xAskPlace(window_, where)) return;
         SDL_SetWindowSize(window_, where.width(), where.height());
         SDL_SetWindowPosition(window_, where.left, where.top);
         return;
@@ -220,7 +205,7 @@ void Placement::switchPlacement()
 
 void Placement::coverHead()
 {
-    if (fullScreenAsked() && onX_ && xWmTakesFullScreen(window_)) {
+    if (fullScreenAsked() && xWmTakesFullScreen(window_)) {
         // The window manager places it; moving it meanwhile races with the frame it takes
         // away (an X error about a frame that has just gone).
         askFullScreen(true);
@@ -280,7 +265,7 @@ void Placement::show(const WindowInfo& info)
     if (kind_ != Kind::Window)
         SDL_SetWindowAlwaysOnTop(window_, info.topmost ? SDL_TRUE : SDL_FALSE);
     // After SDL's last word on the unmapped window's state, which would drop it.
-    if (onX_ && fullScreenAsked()) xSetMappedFullScreen(window_, true);
+    if (fullScreenAsked()) xSetMappedFullScreen(window_, true);
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     if (spansHeads_ && fullScreenAsked()) xAskFullScreenHead(window_, headIndex_);

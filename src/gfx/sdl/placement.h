@@ -39,7 +39,7 @@ public:
     Placement& operator=(const Placement&) = delete;
 
     // The head the show goes on and what the desktop says of it: those of the X screen that
-    // DISPLAY names (`x`), or SDL's displays (Wayland). `wanted`: which head; the primary one
+    // DISPLAY names (`x`). `wanted`: which head; the primary one
     // when not given. False, with the reason, when there is none of that number.
     bool chooseHead(const Connection& connection, const std::optional<XScreen>& x,
                     std::optional<int> wanted, std::string& whyNot);
@@ -89,7 +89,6 @@ private:
 
     Kind kind_ = Kind::Desktop;
     bool foreign_ = false;
-    bool onX_ = false;
     int xScreen_ = 0;          // the X screen of the window
     Rect head_;                // the head of the desktop the show is on
     int headIndex_ = 0;        // its number among the heads (Xinerama's on X)

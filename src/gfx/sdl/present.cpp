@@ -6,7 +6,6 @@
 #include <new>
 
 #include "gfx/sdl/connection.h"
-#include "gfx/sdl/texture_present.h"
 #include "gfx/sdl/x_image_present.h"
 
 namespace gfx::sdl {
@@ -30,21 +29,13 @@ void throwIfNoRoomFor(std::size_t bytes)
 
 }  // namespace
 
-// The window's own pixels where the driver has them (X11): the picture is scaled straight into
-// them, and only what changed is sent. Wayland has none: a texture through SDL's renderer.
-std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels, bool foreign,
+// The window's own pixels: the picture is scaled straight into them, and only what changed is
+// sent.
+std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool foreign,
                                                const Connection& connection, std::string& whyNot)
 {
-    if (windowPixels && foreign) {
+    if (foreign) {
         if (std::unique_ptr<Presenter> strips = XImagePresenter::open(window)) return strips;
-    }
-    if (!windowPixels) {
-        std::string why;
-        std::unique_ptr<Presenter> texture = TexturePresenter::open(window, why);
-        if (texture) return texture;
-        SDL_SetError("%s", why.c_str());
-        connection.fail("the renderer", whyNot);
-        return nullptr;
     }
     if (!SDL_GetWindowSurface(window)) {
         int w = 0;

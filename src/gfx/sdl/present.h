@@ -23,11 +23,10 @@ namespace gfx::sdl {
 
 class Connection;
 
-// Shows the picture in `window`: into its own pixels where the driver has them
-// (`windowPixels`: X11), else through a texture of SDL's renderer (Wayland); a `foreign` X
-// window a strip at a time where its visual allows (x_image_present.h). Null, with the reason,
-// when none can be had.
-std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool windowPixels, bool foreign,
+// Shows the picture in `window`: into its own pixels, or for a `foreign` X window a strip at a
+// time where its visual allows (x_image_present.h). Null, with the reason, when neither can be
+// had.
+std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool foreign,
                                                const Connection& connection, std::string& whyNot);
 
 class WindowPresenter final : public Presenter {

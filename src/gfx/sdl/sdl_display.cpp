@@ -87,7 +87,7 @@ private:
     bool openPresenter(std::string& whyNot)
     {
         std::unique_ptr<Presenter> presenter = sdl::openWindowPresenter(
-            placement_.window(), connection_.onX(), placement_.foreign(), connection_, whyNot);
+            placement_.window(), placement_.foreign(), connection_, whyNot);
         if (!presenter) return false;
         presents_.presentThrough(std::move(presenter));
         return true;

@@ -1,4 +1,4 @@
-// The real screen: a Display on SDL2 (X11 or Wayland). SDL's headers stay inside the SDL
+// The real screen on X: a Display on SDL2. SDL's headers stay inside the SDL
 // display's .cpp files.
 #pragma once
 
