@@ -13,13 +13,16 @@ namespace {
 
 constexpr int kCloseSignals[] = {SIGINT, SIGTERM};
 struct sigaction g_before[2]{};
-// The pipe's writing end, for the handler.
+// The pipe's writing end, for the handler; and whether a signal came since the last take(), so
+// that looking costs no system call.
 volatile std::sig_atomic_t g_wake = -1;
+volatile std::sig_atomic_t g_came = 0;
 
 extern "C" void noteAndWake(int sig)
 {
     const int saved = errno;
     noteEndingSignal(sig);
+    g_came = 1;
     const char byte = 1;
     if (g_wake >= 0) {
         const ssize_t written = ::write(g_wake, &byte, 1);  // full: one is there already
@@ -58,11 +61,11 @@ CloseSignals::~CloseSignals()
 
 bool CloseSignals::take()
 {
-    if (fds_[0] < 0) return false;
-    bool came = false;
+    if (!g_came) return false;
+    g_came = 0;
     char bytes[16];
-    while (::read(fds_[0], bytes, sizeof bytes) > 0) came = true;
-    return came;
+    while (fds_[0] >= 0 && ::read(fds_[0], bytes, sizeof bytes) > 0) {}
+    return true;
 }
 
 }  // namespace gfx

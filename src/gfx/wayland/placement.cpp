@@ -120,6 +120,4 @@ void Placement::show(const WindowInfo& info)
     picture_.map();
 }
 
-void Placement::hide() { picture_.unmap(); }
-
 }  // namespace gfx::wl

@@ -59,9 +59,10 @@ public:
     // Window <-> full screen.
     void switchPlacement();
 
-    // The program shows its window (its title), or takes it away.
+    // The program shows its window (its title). Its window goes with the display: one the
+    // program destroys stays until then, its last picture shown (it comes back unchanged for a
+    // program started again on the same display, as the benchmarks do).
     void show(const WindowInfo& info);
-    void hide();
 
 private:
     Size configured(Size offered, bool fullScreen) override;

@@ -5,12 +5,36 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "gfx/wayland/connection.h"
 #include "gfx/wayland/protocols/fractional-scale-v1.h"
 #include "gfx/wayland/protocols/viewporter.h"
 
 namespace gfx::wl {
+namespace {
+
+// `rect` of `from` into `to`, both of one size; the caller clips.
+void copyRect(const PixelTarget& from, const Rect& rect, const PixelTarget& to)
+{
+    const auto bytes = static_cast<std::size_t>(rect.width()) * 4;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const std::size_t offset =
+            static_cast<std::size_t>(y) * to.pitch + static_cast<std::size_t>(rect.left) * 4;
+        std::memcpy(to.pixels + offset, from.pixels + offset, bytes);
+    }
+}
+
+// `block` lies wholly within one of `blocks`.
+bool coveredBy(const std::vector<Rect>& blocks, const Rect& block)
+{
+    return std::any_of(blocks.begin(), blocks.end(), [&](const Rect& r) {
+        return r.left <= block.left && r.top <= block.top && r.right >= block.right &&
+               r.bottom >= block.bottom;
+    });
+}
+
+}  // namespace
 
 SurfacePicture::SurfacePicture(Connection& connection, SurfaceEvents& events)
     : connection_(connection), events_(events)
@@ -132,20 +156,6 @@ void SurfacePicture::map()
     everything_ = true;
 }
 
-void SurfacePicture::unmap()
-{
-    if (!mapped_) return;
-    mapped_ = false;
-    everything_ = true;
-    if (frame_) {
-        wl_callback_destroy(frame_);
-        frame_ = nullptr;
-    }
-    wl_surface_attach(surface_, nullptr, 0, 0);
-    wl_surface_commit(surface_);
-    connection_.flush();
-}
-
 bool SurfacePicture::ready() const
 {
     return !mapped_ || logical_.width <= 0 || (!frame_ && pool_.canTake(bufferSize()));
@@ -165,6 +175,7 @@ bool SurfacePicture::present(const Surface& picture, ChangedRows* changes)
         shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
         everything_ = true;
     }
+    if (lastShown_ && lastShown_->size() != target) lastShown_ = nullptr;  // it goes now
     ShmBuffer* buffer = pool_.take(connection_.shm(), target);
     if (!buffer) return false;
     takeChangedRects(picture, shown_, changes, everything_, blocks_);
@@ -182,11 +193,20 @@ void SurfacePicture::draw(const Surface& picture, ShmBuffer& buffer)
         scaler_.fillBars(pixels);
         scaler_.scaleBlock(picture, Rect{0, 0, picture.width(), picture.height()}, pixels);
     } else {
-        // What changed since this buffer was last shown, then what changed now.
-        for (const Rect& block : buffer.owed()) scaler_.scaleBlock(picture, block, pixels);
+        // What changed since this buffer was last shown, as the last one shown has it (a copy:
+        // cheaper than scaling it again), then what changed now.
+        for (const Rect& block : buffer.owed()) {
+            if (coveredBy(blocks_, block)) continue;  // drawn anew below
+            const Rect to = scaler_.targetRect(block);
+            if (lastShown_ && lastShown_ != &buffer)
+                copyRect(lastShown_->pixels(), to, pixels);
+            else
+                scaler_.scaleBlock(picture, block, pixels);
+        }
         for (const Rect& block : blocks_) scaler_.scaleBlock(picture, block, pixels);
     }
     buffer.paidUp();
+    lastShown_ = &buffer;
     pool_.owe(&buffer, blocks_, everything_);
     send(buffer, pixels.size);
 }

@@ -51,9 +51,8 @@ public:
     [[nodiscard]] Size logicalSize() const { return logical_; }
     // The output whose scale counts until the compositor says which the surface is on.
     void expectOutput(const Output* output) { expected_ = output; }
-    // Shown (its first buffer attached at the next present), or taken off the screen.
+    // Shown: its first buffer attached at the next present.
     void map();
-    void unmap();
 
     bool present(const Surface& picture, ChangedRows* changes) override;
     [[nodiscard]] bool ready() const override;
@@ -99,6 +98,7 @@ private:
     bool mapped_ = false;
 
     BufferPool pool_;
+    const ShmBuffer* lastShown_ = nullptr;  // the buffer of the last present, up to date
     Scaler scaler_;
     Surface shown_;  // the picture as last presented
     std::vector<Rect> blocks_;

@@ -72,7 +72,7 @@ public:
     BoxAnswer messageBox(const BoxRequest& request) override;
     void showCursor(bool shown) override { input_.showCursor(shown); }
     void windowShown(const WindowInfo& info) override;
-    void windowDestroyed() override { placement_->hide(); }
+    // The window goes with the display (placement.h).
     Clock& clock() override { return clock_; }
 
 private:
