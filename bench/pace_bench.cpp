@@ -1,9 +1,10 @@
 // The paced show on the real screen, as `velloran --fit --paced` runs it: for each screen, over
 // a few seconds of wall time (VELLORAN_PACE_SECONDS, 5 unless given), its idle passes a second,
 // the presents asked for and those that sent pixels, and the processor time of the whole process
-// and of the X server (whose process id VELLORAN_XSERVER_PID names, when given). One benchmark
-// iteration is one such run; the greeting is answered at once. Run by tools/pace_bench.sh on an
-// 800x600 and a 1920x1080 Xvfb, or by hand:
+// and of the display's server (whose process id VELLORAN_XSERVER_PID names, when given: the X
+// server, or the Wayland compositor with VELLORAN_PACE_DISPLAY=wayland), and the process's
+// resident memory. One benchmark iteration is one such run; the greeting is answered at once.
+// Run by tools/pace_bench.sh on an 800x600 and a 1920x1080 Xvfb and sway, or by hand:
 //   Xvfb :91 -screen 0 1920x1080x24 -nolisten tcp &  DISPLAY=:91 build/bench/velloran_pace_bench
 #include <benchmark/benchmark.h>
 
@@ -19,10 +20,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/screenapp.h"
 #include "gfx/sdl/sdl_display.h"
+#include "gfx/wayland/wayland_display.h"
 
 namespace {
 
@@ -184,6 +187,8 @@ std::chrono::milliseconds measuredSpan()
     return std::chrono::milliseconds(static_cast<long>(seconds * 1000));
 }
 
+// The fitted display: the Wayland one where VELLORAN_PACE_DISPLAY is "wayland" (the compositor
+// WAYLAND_DISPLAY names), else SDL's on DISPLAY.
 gfx::Display* fittedDisplay(std::string& whyNot)
 {
     static std::unique_ptr<gfx::Display> real;
@@ -191,9 +196,22 @@ gfx::Display* fittedDisplay(std::string& whyNot)
         gfx::SdlDisplayOptions options;
         options.placement = gfx::SdlDisplayOptions::Placement::Fit;
         options.stats = &g_stats;
-        real = gfx::openSdlDisplay(whyNot, options);
+        const char* which = std::getenv("VELLORAN_PACE_DISPLAY");
+        real = which && std::string_view(which) == "wayland"
+                   ? gfx::openWaylandDisplay(whyNot, options)
+                   : gfx::openSdlDisplay(whyNot, options);
     }
     return real.get();
+}
+
+// The process's resident memory now, in kB; 0 when it cannot be read.
+double residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr);
+    return 0;
 }
 
 void BM_PacedScreen(benchmark::State& state)
@@ -225,6 +243,7 @@ void BM_PacedScreen(benchmark::State& state)
         state.counters["cpu_percent"] = 100 * (run.to.cpu - run.from.cpu) / seconds;
         state.counters["xserver_cpu_percent"] =
             100 * (run.to.serverCpu - run.from.serverCpu) / seconds;
+        state.counters["rss_kb"] = residentKb();
     }
 }
 BENCHMARK(BM_PacedScreen)

@@ -5,7 +5,11 @@
 # work of taking the pixels in), five seconds a screen; then three stock hacks of like work
 # (galaxy, popsquares, shadebobs) with -root in the same server at the same size, and each
 # screen's show plus server as a ratio to the hacks' median (each hack plus the server), held to
-# at most 1.00. Then what one present of a wholly changed picture costs. The table's head gives
+# at most 1.00. Where sway is installed, the same screens natively on Wayland in the same run
+# (sway's headless backend, its pixman renderer) beside them: the show's and the compositor's
+# processor use and the show's memory, each against X's (goals: the show at most 1.3x its use on
+# X, show and compositor at most 1.5x show and X server, memory at most X's plus 10%). Then what
+# one present of a wholly changed picture costs. The table's head gives
 # the load average and the memcpy anchor's time (the machine's mode). Builds the Release
 # benchmarks in build-rel/.
 #   bash tools/pace_bench.sh [--cpu N] [--brief] [WIDTHxHEIGHT...]
@@ -32,7 +36,7 @@ command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (apt-get install
 build=$top/build-rel
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel --target velloran_pace_bench velloran_screens_bench >/dev/null
-for helper in private_xvfb process_use stock_hacks machine_mode; do
+for helper in private_xvfb private_sway process_use stock_hacks machine_mode; do
     # shellcheck source=/dev/null
     source "$top/bench/$helper.sh"
 done
@@ -53,7 +57,20 @@ measure_on_xvfb() {
     stop_private_xvfb
 }
 
+# The same screens natively on Wayland: sway's headless backend with its software renderer, the
+# compositor's processor time beside the show's (the stock hacks draw on X only).
+measure_on_sway() {
+    local out=$work/sway-$1
+    start_private_sway "$1"
+    VELLORAN_PACE_DISPLAY=wayland VELLORAN_XSERVER_PID=$sway VELLORAN_PACE_SECONDS=$seconds \
+        taskset -c "$bench_cpus" "$build/bench/velloran_pace_bench" --benchmark_format=json \
+        >"$out.json" 2>/dev/null
+    echo "the stock hacks draw on X only" >"$out.why"
+    stop_private_sway
+}
+
 displays=(xvfb)
+command -v sway >/dev/null && displays+=(sway)
 machine_mode_start "$build"
 for size in "${sizes[@]}"; do
     for display in "${displays[@]}"; do
