@@ -18,7 +18,7 @@ namespace {
 constexpr int kStripRows = 24;
 // Strips in the segment shared with a local server: after that many the server is waited for
 // before the first is written again (it reads them after the request, not with it).
-constexpr int kSharedStrips = 4;
+constexpr int kSharedStrips = 8;
 
 bool g_attachFailed = false;
 int noteAttachFailure(::Display*, XErrorEvent*)
