@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "gfx/pixels/processor.h"
+
+#if GFX_X86_AVX2_PATHS
 #include <immintrin.h>
-#define GFX_MASKED_STORES 1
-#else
-#define GFX_MASKED_STORES 0
 #endif
 
 namespace gfx {
@@ -32,17 +31,6 @@ RowPixels rowOf(const EllipseRow<std::int32_t>* rows, int r, int h)
     return {row.outer, row.inner};
 }
 
-#if GFX_MASKED_STORES
-bool hasMaskedStores()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-
-#else
-bool hasMaskedStores() { return false; }
-#endif
-
 void addRun(std::array<std::vector<std::int32_t>, 3>& o, std::int32_t at, int n)
 {
     if (n >= 4) {
@@ -66,7 +54,7 @@ void storeAll(Pixel* p, const std::array<std::vector<std::int32_t>, 3>& o, Pixel
 
 }  // namespace
 
-#if GFX_MASKED_STORES
+#if GFX_X86_AVX2_PATHS
 // Each group: the brush's pixels and the pen's blended, stored under the ellipse's mask.
 __attribute__((target("avx2"))) void EllipseStamp::drawMasked(const Group* g, std::size_t count,
                                                               Pixel* p, Pixel pen, Pixel brush)
@@ -114,14 +102,14 @@ __attribute__((target("avx2"))) void EllipseStamp::drawMaskedClipped(
 }
 #endif
 
-#if !GFX_MASKED_STORES
+#if !GFX_X86_AVX2_PATHS
 void EllipseStamp::drawMasked(const Group*, std::size_t, Pixel*, Pixel, Pixel) {}
 #endif
 
 void EllipseStamp::make(const EllipseRow<std::int32_t>* rows, int w, int h, std::size_t rowPixels)
 {
     rowPixels_ = rowPixels;
-    masked_ = hasMaskedStores();
+    masked_ = hasAvx2();
     if (masked_)
         makeGroups(rows, w, h);
     else
@@ -172,7 +160,7 @@ void EllipseStamp::drawRuns(Pixel* p, Pixel pen, Pixel brush) const
 bool EllipseStamp::drawClipped(Pixel* origin, int left, int top, const Rect& vis, Pixel pen,
                                Pixel brush) const
 {
-#if GFX_MASKED_STORES
+#if GFX_X86_AVX2_PATHS
     if (masked_) {
         drawMaskedClipped(groups_.data(), groups_.size(), origin, rowPixels_, left, top, vis, pen,
                           brush);

@@ -7,10 +7,14 @@
 #include <type_traits>
 
 #include "gfx/pixels/mono_bits.h"
+#include "gfx/pixels/processor.h"
 #include "gfx/pixels/raster.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if GFX_X86_AVX2_PATHS
+#include <immintrin.h>
 #endif
 
 namespace gfx {
@@ -123,6 +127,21 @@ inline unsigned keyBits8(const Pixel* s, Pixel key)
 #endif
 }
 
+#if GFX_X86_AVX2_PATHS
+// keyBits8 for `count` bytes' pixels, eight pixels a compare.
+__attribute__((target("avx2"))) void keyBytesAvx2(std::uint8_t* out, const Pixel* s, int count,
+                                                  Pixel key)
+{
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    for (int b = 0; b < count; ++b, s += 8) {
+        const __m256i equal =
+            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), k);
+        // movemask gives pixel j at bit j: the mono order is the other way round.
+        out[b] = kReversed[static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(equal)))];
+    }
+}
+#endif
+
 template <RasterOp Op>
 void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
 {
@@ -131,8 +150,24 @@ void rowColourToMono(std::uint8_t* d, int dx, const Pixel* s, int n, Pixel key)
         if ((dx & 7) == 0) {
             const int whole = n & ~7;
             std::uint8_t* out = d + (dx >> 3);
-            for (int i = 0; i < whole; i += 8, s += 8)
-                *out++ = static_cast<std::uint8_t>(keyBits8(s, key));
+            int i = 0;
+            // Eight bytes a store: a byte stored every eight pixels was seen to hold up the loads
+            // of the pixels after it (twice the time, where the two rows lay a multiple of 4 KiB
+            // apart).
+            for (; i + 64 <= whole; i += 64, s += 64, out += 8) {
+                std::uint8_t bytes[8];
+#if GFX_X86_AVX2_PATHS
+                if (hasAvx2()) {
+                    keyBytesAvx2(bytes, s, 8, key);
+                    std::memcpy(out, bytes, 8);
+                    continue;
+                }
+#endif
+                for (int k = 0; k < 8; ++k)
+                    bytes[k] = static_cast<std::uint8_t>(keyBits8(s + 8 * k, key));
+                std::memcpy(out, bytes, 8);
+            }
+            for (; i < whole; i += 8, s += 8) *out++ = static_cast<std::uint8_t>(keyBits8(s, key));
             if (whole == n) return;
             d = out;
             dx = 0;
@@ -205,6 +240,28 @@ inline void copyMixed8(Pixel* d, const Pixel* s, unsigned copy)
 #endif
 }
 
+#if GFX_X86_AVX2_PATHS
+// As copyMixed8, the eight in one store under a mask made from the byte's bits.
+__attribute__((target("avx2"))) void rowMaskedCopyAvx2(Pixel* d, const Pixel* s,
+                                                       const std::uint8_t* m, std::size_t mBytes,
+                                                       int mx, int n, unsigned flip)
+{
+    const __m256i bitOfLane = _mm256_setr_epi32(128, 64, 32, 16, 8, 4, 2, 1);
+    for (int i = 0; i + 8 <= n; i += 8) {
+        const unsigned copy = monoByteAt(m, mBytes, mx + i) ^ flip;
+        if (copy == 0) continue;
+        const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (copy == 0xFF) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), from);
+            continue;
+        }
+        const __m256i lanes = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(copy)), bitOfLane), bitOfLane);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), lanes, from);
+    }
+}
+#endif
+
 // The pixels of s whose mask bit (from bit position mx on) is `copyWhere` onto d: eight at a
 // time, a whole byte of the mask kept or copied at once.
 void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t mBytes, int mx,
@@ -212,6 +269,12 @@ void rowMaskedCopy(Pixel* d, const Pixel* s, const std::uint8_t* m, std::size_t 
 {
     const unsigned flip = copyWhere ? 0u : 0xFFu;
     int i = 0;
+#if GFX_X86_AVX2_PATHS
+    if (hasAvx2()) {
+        rowMaskedCopyAvx2(d, s, m, mBytes, mx, n, flip);
+        i = n & ~7;
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         const unsigned copy = monoByteAt(m, mBytes, mx + i) ^ flip;
         if (copy == 0) continue;

@@ -730,6 +730,36 @@ TEST(Blit, ColourToMonoMarksExactlyTheBackgroundColour)
     }
 }
 
+// The transparent draw's two kernels on rows of every width (a picture is up to 150 across):
+// the mask made from a picture, a bit a pixel and eight bytes a store, has 1 exactly at the key,
+// wherever in its byte the row starts; the copy through it takes exactly the other pixels.
+TEST(Blit, AMaskOfEveryWidthMarksTheKeyAndTheCopyThroughItTakesTheRest)
+{
+    Rasterizer r;
+    const Pixel key = kWhite;
+    for (int w = 1; w <= 150; w += 7) {
+        Surface pic = noisy(w, 2, PixelFormat::Xrgb32, w, 3);
+        for (int x = 0; x < w; ++x)
+            if ((noise(x, w) & 3u) == 0) pic.set(x, 1, key);  // some of the second row
+        for (const int dx : {0, 3}) {
+            SCOPED_TRACE("width " + std::to_string(w) + " at " + std::to_string(dx));
+            Surface mask(dx + w, 2, PixelFormat::Mono1);
+            ASSERT_TRUE(
+                r.blit(mask, kAll, dx, 0, w, 2, pic, 0, 0, RasterOp::Copy, BlitColours{key, 0, 0}));
+            Surface target = noisy(w, 2, PixelFormat::Xrgb32, 7, 7);
+            Surface want = target;
+            ASSERT_TRUE(r.maskedCopy(target, kAll, 0, 0, w, 2, pic, 0, 0, mask, dx, 0, 0u));
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const bool isKey = pic.at(x, y) == key;
+                    ASSERT_EQ(mask.at(dx + x, y), isKey ? 1u : 0u) << x << "," << y;
+                    if (!isKey) want.set(x, y, pic.at(x, y));
+                }
+            EXPECT_TRUE(samePixels(target, want));
+        }
+    }
+}
+
 TEST(Blit, MonoToColourGivesBackgroundForOnesAndTextForZeros)
 {
     Surface src(12, 2, PixelFormat::Mono1);
