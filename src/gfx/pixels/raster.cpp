@@ -11,6 +11,7 @@
 
 #include "gfx/pixels/ellipse_stamp.h"
 #include "gfx/pixels/mono_bits.h"
+#include "gfx/pixels/processor.h"
 
 namespace gfx {
 namespace {
@@ -30,65 +31,74 @@ constexpr bool toMonoBit(Pixel p)
 // Span writers: row(y) gives the start of a row, fill() sets [x0, x1) of it to one value
 // (nothing when x0 == x1). The caller clips.
 
-// A run of n >= 1 equal pixels, in 32-byte stores (two 16-byte ones where the processor has no
-// wider), the last one overlapping the one before. Shapes are mostly short runs (a 3-pixel pen, a
-// row of a small circle or a tile), where a general fill spends more on its set-up than on the
-// stores (and std::fill_n was seen to stay one pixel at a time here).
-// Eight and four pixels as one value: a 32-byte store is one AVX2 instruction, or two 16-byte
-// ones without it (a local array was seen to be copied through the stack instead).
-using EightPixels = Pixel __attribute__((vector_size(32)));
-using FourPixels = Pixel __attribute__((vector_size(16)));
+// L copies of a pixel as one value, L of 4 or 8: a store of 32 bytes is one instruction with AVX2
+// (the loops over a whole shape are compiled for it where the processor has it), of 16 bytes
+// elsewhere (a 32-byte value there went through the stack). Made in a constructor: the compiler
+// then broadcasts the pixel once, where filling the lanes one by one was seen to insert them
+// one by one on every run.
+template <int L>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using Type = Pixel __attribute__((vector_size(16)));
+    explicit Lanes(Pixel p) : v{p, p, p, p} {}
+    Type v;
+};
+template <>
+struct Lanes<8> {
+    using Type = Pixel __attribute__((vector_size(32)));
+    explicit Lanes(Pixel p) : v{p, p, p, p, p, p, p, p} {}
+    Type v;
+};
 
+// A run of n >= 1 equal pixels, in stores of L pixels, the last one overlapping the one before.
+// Shapes are mostly short runs (a 3-pixel pen, a row of a small circle or a tile), where a general
+// fill spends more on its set-up than on the stores (and std::fill_n was seen to stay one pixel at
+// a time here).
+template <int L = 4>
 [[gnu::always_inline]] inline void fillPixels(Pixel* p, std::size_t n, Pixel v)
 {
-    const EightPixels oct = {v, v, v, v, v, v, v, v};
-    const FourPixels quad = {v, v, v, v};
+    constexpr std::size_t kBytes = L * sizeof(Pixel);
+    const Lanes<L> wide(v);
+    const Lanes<4> quad(v);
     if (n >= 64) {
-        // Long runs: the stores between the two ends on 32-byte boundaries, so none of them
+        // Long runs: the stores between the two ends on L-pixel boundaries, so none of them
         // straddles a cache line.
-        std::memcpy(p, &oct, 32);
-        Pixel* const last = p + n - 8;
-        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 32) &
-                                           ~std::uintptr_t{31});
+        std::memcpy(p, &wide.v, kBytes);
+        Pixel* const last = p + n - L;
+        auto* a = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + kBytes) &
+                                           ~std::uintptr_t{kBytes - 1});
         // Two stores a turn: the loop is then bound by the stores, not by where it lies in
         // the code (one store a turn ran half as fast again when the loop crossed a 64-byte line).
         // Counted in pixels from `a`, so no pointer is formed past the run.
         const auto span = static_cast<std::size_t>(last - a);
         std::size_t i = 0;
-        for (; i + 16 <= span; i += 16) {
-            std::memcpy(a + i, &oct, 32);
-            std::memcpy(a + i + 8, &oct, 32);
+        for (; i + 2 * L <= span; i += 2 * L) {
+            std::memcpy(a + i, &wide.v, kBytes);
+            std::memcpy(a + i + L, &wide.v, kBytes);
         }
-        if (i < span) std::memcpy(a + i, &oct, 32);
-        if (i + 8 < span) std::memcpy(a + i + 8, &oct, 32);
-        std::memcpy(last, &oct, 32);
-    } else if (n >= 8) {
+        if (i < span) std::memcpy(a + i, &wide.v, kBytes);
+        if (i + L < span) std::memcpy(a + i + L, &wide.v, kBytes);
+        std::memcpy(last, &wide.v, kBytes);
+    } else if (n >= L) {
         // Runs of a shape (a tile's 18 pixels): unaligned stores two a turn, the last overlapping.
         std::size_t i = 0;
-        for (; i + 16 < n; i += 16) {
-            std::memcpy(p + i, &oct, 32);
-            std::memcpy(p + i + 8, &oct, 32);
+        for (; i + 2 * L < n; i += 2 * L) {
+            std::memcpy(p + i, &wide.v, kBytes);
+            std::memcpy(p + i + L, &wide.v, kBytes);
         }
-        if (i + 8 < n) std::memcpy(p + i, &oct, 32);
-        std::memcpy(p + n - 8, &oct, 32);
+        if (i + L < n) std::memcpy(p + i, &wide.v, kBytes);
+        std::memcpy(p + n - L, &wide.v, kBytes);
     } else if (n >= 4) {
-        std::memcpy(p, &quad, 16);
-        std::memcpy(p + n - 4, &quad, 16);
+        std::memcpy(p, &quad.v, 16);
+        std::memcpy(p + n - 4, &quad.v, 16);
     } else if (n >= 2) {
-        std::memcpy(p, &quad, 8);
-        std::memcpy(p + n - 2, &quad, 8);
+        std::memcpy(p, &quad.v, 8);
+        std::memcpy(p + n - 2, &quad.v, 8);
     } else {
         *p = v;
     }
 }
-
-// The loops that fill a whole shape: compiled twice, with 32-byte stores where the processor has
-// AVX2 and with 16-byte ones elsewhere, the one chosen when the program starts.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define GFX_WIDE_STORES __attribute__((target_clones("avx2", "default")))
-#else
-#define GFX_WIDE_STORES
-#endif
 
 class ColourRows {
 public:
@@ -183,43 +193,59 @@ void rectangleInside(const Rows& rows, int l, int t, int r, int b, int pw, typen
 
 // The same on colour rows, stepping a row pointer: the generic one above ran at half the speed
 // of its stores here.
-}  // namespace
 
-GFX_WIDE_STORES void outlinedRectInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw,
-                                          Pixel pen, Pixel brush, bool fill)
+template <int L>
+[[gnu::always_inline]] inline void outlinedRectRows(Pixel* p, std::size_t rowPixels, int w, int h,
+                                                    int pw, Pixel pen, Pixel brush, bool fill)
 {
     const auto n = static_cast<std::size_t>(w);
     const auto side = static_cast<std::size_t>(pw);
     int y = 0;
-    for (; y < pw; ++y, p += rowPixels) fillPixels(p, n, pen);
-    if (pw == 1 && fill && n >= 9 && n < 64) {
-        // A one-pixel pen on a tile's row: its first eight pixels with the pen's at the left, its
-        // last eight with the pen's at the right, and brush between, 32 bytes a store (a tile of
-        // 20 is three a row).
-        const EightPixels first = {pen, brush, brush, brush, brush, brush, brush, brush};
-        const EightPixels last = {brush, brush, brush, brush, brush, brush, brush, pen};
-        const EightPixels middle = {brush, brush, brush, brush, brush, brush, brush, brush};
+    for (; y < pw; ++y, p += rowPixels) fillPixels<L>(p, n, pen);
+    if (pw == 1 && fill && n > L && n < 64) {
+        // A one-pixel pen on a tile's row: its first L pixels with the pen's at the left, its last
+        // L with the pen's at the right, and brush between, L pixels a store (a tile of 20 is
+        // three a row with AVX2).
+        Lanes<L> first(brush);
+        Lanes<L> last(brush);
+        const Lanes<L> middle(brush);
+        first.v[0] = pen;
+        last.v[L - 1] = pen;
         for (; y < h - 1; ++y, p += rowPixels) {
-            std::memcpy(p, &first, 32);
-            for (std::size_t i = 8; i + 8 < n; i += 8) std::memcpy(p + i, &middle, 32);
-            std::memcpy(p + n - 8, &last, 32);
-        }
-    }
-    if (pw == 1 && fill) {
-        // A one-pixel pen (tiles): a plain store at each end, which runs twice as fast as a
-        // run of runtime length.
-        for (; y < h - 1; ++y, p += rowPixels) {
-            p[0] = pen;
-            fillPixels(p + 1, n - 2, brush);
-            p[n - 1] = pen;
+            std::memcpy(p, &first.v, sizeof first.v);
+            for (std::size_t i = L; i + L < n; i += L)
+                std::memcpy(p + i, &middle.v, sizeof middle.v);
+            std::memcpy(p + n - L, &last.v, sizeof last.v);
         }
     }
     for (; y < h - pw; ++y, p += rowPixels) {
-        fillPixels(p, side, pen);
-        if (fill) fillPixels(p + side, n - 2 * side, brush);
-        fillPixels(p + n - side, side, pen);
+        fillPixels<L>(p, side, pen);
+        if (fill) fillPixels<L>(p + side, n - 2 * side, brush);
+        fillPixels<L>(p + n - side, side, pen);
     }
-    for (; y < h; ++y, p += rowPixels) fillPixels(p, n, pen);
+    for (; y < h; ++y, p += rowPixels) fillPixels<L>(p, n, pen);
+}
+
+#if GFX_X86_AVX2_PATHS
+__attribute__((target("avx2"))) void outlinedRectAvx2(Pixel* p, std::size_t rowPixels, int w, int h,
+                                                      int pw, Pixel pen, Pixel brush, bool fill)
+{
+    outlinedRectRows<8>(p, rowPixels, w, h, pw, pen, brush, fill);
+}
+#endif
+
+}  // namespace
+
+void outlinedRectInside32(Pixel* p, std::size_t rowPixels, int w, int h, int pw, Pixel pen,
+                          Pixel brush, bool fill)
+{
+#if GFX_X86_AVX2_PATHS
+    if (hasAvx2()) {
+        outlinedRectAvx2(p, rowPixels, w, h, pw, pen, brush, fill);
+        return;
+    }
+#endif
+    outlinedRectRows<4>(p, rowPixels, w, h, pw, pen, brush, fill);
 }
 
 namespace {
@@ -329,8 +355,10 @@ void drawEllipseRows(const Rows& rows, const Rect& vis, i64 left, i64 top, const
 
 // A filled, cached ellipse wholly inside the visible area of a colour surface (the caller
 // checks), too large for a stamp, stepping a row pointer: pen, brush, pen on each row.
-GFX_WIDE_STORES void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
-                                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
+template <int L>
+[[gnu::always_inline]] inline void ellipseRows(Pixel* p, std::size_t rowPixels, int w, int h,
+                                               const EllipseRow<std::int32_t>* cached, Pixel pen,
+                                               Pixel brush)
 {
     for (int r = 0; r < h; ++r, p += rowPixels) {
         const EllipseRow<std::int32_t> row = cached[std::min(r, h - 1 - r)];
@@ -338,13 +366,35 @@ GFX_WIDE_STORES void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int
         const int inner = row.inner;
         if (2 * outer >= w) continue;
         if (2 * inner >= w) {
-            fillPixels(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
+            fillPixels<L>(p + outer, static_cast<std::size_t>(w - 2 * outer), pen);
             continue;
         }
-        if (inner > outer) fillPixels(p + outer, static_cast<std::size_t>(inner - outer), pen);
-        fillPixels(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
-        if (inner > outer) fillPixels(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
+        if (inner > outer) fillPixels<L>(p + outer, static_cast<std::size_t>(inner - outer), pen);
+        fillPixels<L>(p + inner, static_cast<std::size_t>(w - 2 * inner), brush);
+        if (inner > outer)
+            fillPixels<L>(p + w - inner, static_cast<std::size_t>(inner - outer), pen);
     }
+}
+
+#if GFX_X86_AVX2_PATHS
+__attribute__((target("avx2"))) void ellipseAvx2(Pixel* p, std::size_t rowPixels, int w, int h,
+                                                 const EllipseRow<std::int32_t>* cached, Pixel pen,
+                                                 Pixel brush)
+{
+    ellipseRows<8>(p, rowPixels, w, h, cached, pen, brush);
+}
+#endif
+
+void ellipseInside32(Pixel* p, std::size_t rowPixels, int w, int h,
+                     const EllipseRow<std::int32_t>* cached, Pixel pen, Pixel brush)
+{
+#if GFX_X86_AVX2_PATHS
+    if (hasAvx2()) {
+        ellipseAvx2(p, rowPixels, w, h, cached, pen, brush);
+        return;
+    }
+#endif
+    ellipseRows<4>(p, rowPixels, w, h, cached, pen, brush);
 }
 
 }  // namespace
