@@ -263,7 +263,7 @@ std::string tooShortForAFrame(const Given& given)
     while (shown.back() == '0') shown.pop_back();
     if (shown.back() == '.') shown.pop_back();
     return "with --gif, --seconds wants at least one frame's time (" + shown + " s at --fps " +
-           std::to_string(o.fps) + "), not '" + gfx::echoedText(given.seconds) + "'";
+           std::to_string(o.fps) + "), not " + gfx::quotedEcho(given.seconds);
 }
 
 // The combinations of options: which go together and what each mode needs. Empty when they fit.

@@ -182,14 +182,14 @@ bool OutputFile::nameFits(const std::string& name, std::string_view extension, s
     if (name == "-" || endsWith(name, extension)) return true;
     struct stat st {};
     if (::stat(name.c_str(), &st) == 0 && isStream(st.st_mode)) return true;
-    why = "'" + gfx::echoedText(name) + "' does not end in " + std::string(extension);
+    why = gfx::quotedEcho(name) + " does not end in " + std::string(extension);
     return false;
 }
 
 std::string OutputFile::failure(const std::string& why) const
 {
     return (name_ == "-" ? std::string("cannot write to standard output")
-                         : "cannot write '" + gfx::echoedText(name_) + "'") +
+                         : "cannot write " + gfx::quotedEcho(name_)) +
            ": " + why;
 }
 

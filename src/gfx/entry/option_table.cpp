@@ -18,8 +18,6 @@ namespace {
 
 bool isOption(std::string_view arg) { return arg.size() > 1 && arg.front() == '-'; }
 
-std::string quoted(std::string_view text) { return "'" + echoedText(text) + "'"; }
-
 // `text` with "{range}" in it replaced by the row's range.
 std::string withRange(std::string_view text, const OptionRow& row)
 {
@@ -98,7 +96,8 @@ bool takeValue(GivenOption& given, std::string& why)
         ok = row.check(text);
         break;
     }
-    if (!ok) why = dashed(row) + " wants " + withRange(row.wants, row) + ", not " + quoted(text);
+    if (!ok)
+        why = dashed(row) + " wants " + withRange(row.wants, row) + ", not " + quotedEcho(text);
     return ok;
 }
 
@@ -108,7 +107,7 @@ const OptionRow* findRow(std::span<const OptionRow> rows, std::string_view spell
                          std::string_view name, bool oneDash, std::string& why)
 {
     if (name.empty()) {
-        why = "unknown option " + quoted(spelled);
+        why = "unknown option " + quotedEcho(spelled);
         return nullptr;
     }
     for (const OptionRow& row : rows) {
@@ -121,10 +120,10 @@ const OptionRow* findRow(std::span<const OptionRow> rows, std::string_view spell
     }
     if (begun.size() == 1) return begun.front();
     if (begun.empty()) {
-        why = "unknown option " + quoted(spelled);
+        why = "unknown option " + quotedEcho(spelled);
         return nullptr;
     }
-    why = "ambiguous option " + quoted(spelled) + ":";
+    why = "ambiguous option " + quotedEcho(spelled) + ":";
     for (std::size_t i = 0; i < begun.size(); ++i) why += (i == 0 ? " " : ", ") + dashed(*begun[i]);
     return nullptr;
 }
@@ -139,7 +138,7 @@ std::optional<std::vector<GivenOption>> readOptions(std::span<const OptionRow> r
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (!arg.starts_with('-')) {
-            why = "unexpected argument " + quoted(arg);
+            why = "unexpected argument " + quotedEcho(arg);
             return std::nullopt;
         }
         const bool oneDash = !arg.starts_with("--");

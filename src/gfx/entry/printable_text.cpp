@@ -104,4 +104,13 @@ std::string echoedText(std::string_view text)
     return out;
 }
 
+std::string quotedEcho(std::string_view text)
+{
+    // Appended, not "'" + ... + "'", which GCC 12 at -O3 wrongly warns of (-Wrestrict).
+    std::string out(1, '\'');
+    out += echoedText(text);
+    out += '\'';
+    return out;
+}
+
 }  // namespace gfx

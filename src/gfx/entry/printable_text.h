@@ -23,4 +23,7 @@ constexpr std::size_t kEchoedCharacters = 200;
 // ellipsis, so that an argument of any length keeps the message short.
 std::string echoedText(std::string_view text);
 
+// echoedText(text) between single quotes, as the messages quote a value.
+std::string quotedEcho(std::string_view text);
+
 }  // namespace gfx
