@@ -266,7 +266,7 @@ std::string usageText(const VLR_CMDLINE_INFO& program)
     std::vector<OptionRow> rows = rowsFor(program);
     std::string implied;
     for (const std::string_view name : unattendedSwitches(program))
-        implied += (implied.empty() ? "; as with --" : " --") + std::string(name);
+        implied += (implied.empty() ? "; implies --" : " --") + std::string(name);
     constexpr std::string_view kImplied = "{unattended}";
     std::deque<std::string> helps;  // the rows' texts, which the rows point into
     for (OptionRow& row : rows) {
