@@ -82,7 +82,7 @@ fit)
     expect_pixel "$work/now.png" 100 540 0,0,0 "left bar after the greeting"
     expect_pixel "$work/now.png" 1800 540 0,0,0 "right bar after the greeting"
     xdotool windowfocus "$main" key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    wait_for 2 app_ended || fail "ESC did not end the program"
     expect_status 0
     ;;
 window)
@@ -100,7 +100,7 @@ window)
         wait_for 5 screen0_in "$x" "$y" $((x + w)) $((y + h)) || fail "screen 0 is not drawn in the window"
         if [[ $way == close ]]; then
             "$close_tool" "$main" || fail "the close request could not be sent"
-            wait_for 2 app_ended || fail "the close request did not end the program within 2 s"
+            wait_for 2 app_ended || fail "the close request did not end the program"
         else
             # Resized to 1000x600, the picture stays 800x600, in the middle, black beside it.
             xdotool windowsize "$main" 1000 600
@@ -115,7 +115,7 @@ window)
             }
             wait_for 5 bars_black || fail "after the resize the picture is not centred between black bars"
             xdotool windowfocus "$main" key Escape
-            wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+            wait_for 2 app_ended || fail "ESC did not end the program"
         fi
         expect_status 0
     done
@@ -139,7 +139,7 @@ paced)
     log "screen 0 paced: ${percent}% of a core"
     ((percent < 50)) || fail "screen 0 paced took ${percent}% of a core"
     xdotool windowfocus "$main" key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    wait_for 2 app_ended || fail "ESC did not end the program"
     expect_status 0
     ;;
 hidpi)
@@ -159,13 +159,13 @@ hidpi)
     differ=$(convert "$work/window.png" -sample 50% -sample 200% "$work/window.png" -metric AE -compare -format '%[distortion]' info: 2>&1)
     [[ $differ == 0 ]] || fail "the picture is not enlarged by whole pixels: $differ pixels differ from 2x2 blocks"
     xdotool windowfocus "$main" key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    wait_for 2 app_ended || fail "ESC did not end the program"
     expect_status 0
     start_app GDK_SCALE=3 --window
     wait_for 10 find_sized 2400x1800 || fail "GDK_SCALE=3: no 2400x1800 window ($(windows_named Velloran))"
     wait_for 10 box_shown || fail "GDK_SCALE=3: no greeting box"
     xdotool windowfocus "$found" key Escape key Escape
-    wait_for 5 app_ended || fail "ESC did not end the program within 5 s"
+    wait_for 5 app_ended || fail "ESC did not end the program"
     expect_status 0
     ;;
 monitor-gone)
@@ -186,7 +186,9 @@ monitor-gone)
         fi
         xrandr --delmonitor right >/dev/null || fail "cannot remove the right monitor"
         on_left() { windows_named Velloran | grep -q ' 800x600+0+0$'; }
-        wait_for 2 on_left || fail "$when: the show did not move to the left monitor ($(windows_named Velloran))"
+        # xrandr has ended: the server has taken the monitor away and said so.
+        within 2 on_left || fail "$when: the show did not move to the left monitor within" \
+            "$((2 * slowdown)) s ($(windows_named Velloran))"
         if [[ $when == drawing ]]; then
             wait_for 5 screen0_in 0 0 800 600 || fail "screen 0 is not drawn on the left monitor"
         else
@@ -195,7 +197,7 @@ monitor-gone)
             xdotool key Return
         fi
         xdotool key Escape
-        wait_for 2 app_ended || fail "$when: ESC did not end the program within 2 s"
+        wait_for 2 app_ended || fail "$when: ESC did not end the program"
         expect_status 0
         xrandr --delmonitor left >/dev/null || fail "cannot remove the left monitor"
     done

@@ -28,6 +28,21 @@ app_env=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 
 log() { printf '%s: %s\n' "$case_name" "$*" >&2; }
 
+# The sanitizers (AddressSanitizer and UndefinedBehaviorSanitizer) make the program 2 to 5 times
+# slower: the limits of the waits below are `slowdown` times longer for a program built with
+# them.
+sanitized=
+slowdown=1
+if ldd "$velloran" 2>/dev/null | grep -q libasan; then
+    sanitized=1
+    slowdown=3
+fi
+# A wait for a condition is given `patience` times the time the case names for it: that is what
+# it takes on a quiet machine, and a loaded one (the suite 15 cases at a time, the sanitizer
+# build's run beside it) slows the program, the server and the tools that look at the screen
+# alike. The limit only ends a case that fails; one that passes waits no longer.
+patience=$((3 * slowdown))
+
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 
 screenshot() {  # screenshot FILE
@@ -37,7 +52,8 @@ screenshot() {  # screenshot FILE
 # Keeps what shows why: a screenshot, the window tree and the program's output.
 fail() {
     log "FAILED: $*"
-    if [[ -n ${DISPLAY:-} && -n $xvfb_pid ]]; then
+    # Not from a stopped server, which would never answer.
+    if [[ -n ${DISPLAY:-} && -n $xvfb_pid ]] && ! stopped "$xvfb_pid"; then
         screenshot "$artefacts/$case_name-failure.png" 2>/dev/null &&
             log "screenshot: $artefacts/$case_name-failure.png"
         xwininfo -root -tree >"$artefacts/$case_name-windows.txt" 2>&1
@@ -49,12 +65,23 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; false when it has not
+# within SECONDS times `patience`. For a condition whose time is not what the case is about.
 wait_for() {
-    local deadline=$((SECONDS + $1))
+    poll_until $(($1 * patience)) "${@:2}"
+}
+
+# within SECONDS COMMAND...: the same within SECONDS (times `slowdown`), for a condition that
+# the case says must come within that time.
+within() {
+    poll_until $(($1 * slowdown)) "${@:2}"
+}
+
+poll_until() {  # poll_until SECONDS COMMAND...: measured in milliseconds
+    local deadline=$(($(now_ms) + $1 * 1000))
     shift
     until "$@"; do
-        ((SECONDS >= deadline)) && return 1
+        (($(now_ms) >= deadline)) && return 1
         sleep 0.05
     done
 }
@@ -82,10 +109,30 @@ start_xvfb_with() {  # start_xvfb_with XVFB_ARGUMENTS...: screens, extensions, -
 
 stop_xvfb() {
     if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
+        end_processes "$xvfb_pid"
         xvfb_pid=
     fi
+}
+
+# end_processes PID...: SIGTERM to each, and SIGKILL to one that has not ended 5 s later (a
+# helper that hangs on its way out must not hold the case, and the suite, until CTest's
+# time-out); each is waited for where it is this script's child.
+end_processes() {
+    local pid deadline
+    kill "$@" 2>/dev/null
+    deadline=$(($(now_ms) + 5000))
+    for pid in "$@"; do
+        while alive "$pid"; do
+            if (($(now_ms) >= deadline)); then
+                log "$(ps -o args= -p "$pid" 2>/dev/null) did not end on SIGTERM: killed"
+                kill -KILL "$pid" 2>/dev/null
+                break
+            fi
+            sleep 0.05
+        done
+        wait "$pid" 2>/dev/null
+    done
+    return 0
 }
 
 # Kills the server with SIGKILL, as a crash would, and removes the socket and lock file that it
@@ -193,18 +240,29 @@ stop_app() {
     fi
 }
 
-# Gone or a zombie (kill -0 still succeeds on a zombie).
-app_ended() {
-    local state
-    state=$(ps -o stat= -p "$app_pid" 2>/dev/null) || return 0
-    [[ $state == Z* ]]
+# Gone or a zombie (kill -0 still succeeds on a zombie). Read from /proc without a process of
+# its own, so that a loaded machine does not make the polls of a time that is measured slow.
+app_ended() { ! alive "$app_pid"; }
+
+alive() { read_state "$1" && [[ $proc_state != [ZX] ]]; }  # alive PID: not gone, no zombie
+stopped() { read_state "$1" && [[ $proc_state == T ]]; }   # stopped PID: by SIGSTOP
+
+# read_state PID: proc_state is its state's letter (R, S, T, Z...); false once it has gone.
+read_state() {
+    local stat
+    proc_state=
+    [[ $1 == [0-9]* ]] || return 1  # /proc/stat is the system's
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }  # the state follows the command's name, which may hold anything
+    proc_state=${stat%% *}
 }
 
-# Waits at most SECONDS for the program to end; sets status and elapsed (ms since START_MS).
+# Waits for the program to end, at most SECONDS (times `slowdown`) from START_MS, the moment the
+# cause of its end was surely delivered; sets status and elapsed (ms since START_MS).
 await_exit() {  # await_exit SECONDS START_MS WHAT
-    local deadline=$(($(now_ms) + $1 * 1000))
+    local deadline=$(($2 + $1 * 1000 * slowdown))
     until app_ended; do
-        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $1 s"
+        (($(now_ms) >= deadline)) && fail "$3: the program did not end within $(($1 * slowdown)) s"
         sleep 0.01
     done
     elapsed=$(($(now_ms) - $2))

@@ -67,24 +67,25 @@ screen_hash() { xwd -root -silent | convert xwd:- -format %# info:; }  # of the 
 # Waits for screen 7 to show a new grid: its next call then starts with a second's sleep. Sets
 # grid_ms to a moment no later than the change (the start of the last look that missed it).
 await_new_grid() {
-    local before now deadline=$(($(now_ms) + 5000))
+    local before now deadline=$(($(now_ms) + 5000 * patience))
     grid_ms=$(now_ms)  # no later than a change that the first look already sees
     before=$(screen_hash)
     for (( ; ; )); do
         now=$(now_ms)
         [[ $(screen_hash) != "$before" ]] && break
-        ((now >= deadline)) && fail "screen 7 did not paint a new grid within 5 s"
+        ((now >= deadline)) && fail "screen 7 did not paint a new grid"
         grid_ms=$now
     done
 }
 
 # ESC or a signal during screen 7's sleep: the program ends once the call has slept its second
-# and painted, not before and not much later.
+# and painted, not before and not much later (half a second for the painting and the end, which
+# the sanitizers slow; the sleep they do not).
 expect_after_the_call() {  # expect_after_the_call WHAT
     local since_grid=$(($(now_ms) - grid_ms))
     figure "$1: ended at most $since_grid ms after its call began"
     ((since_grid >= 1000)) || fail "$1: ended before the call's second was over"
-    ((elapsed <= 1500)) || fail "$1: took $elapsed ms"
+    ((elapsed <= 1000 + 500 * slowdown)) || fail "$1: took $elapsed ms"
 }
 
 cover_or_ended() { find_cover || app_ended; }
@@ -182,8 +183,8 @@ wm-close)
     start_app
     greet
     sleep 0.5
-    start=$(now_ms)
     "${tool[0]}" "$main" || fail "the close request could not be sent"
+    start=$(now_ms)  # the helper has ended: the server has the request
     await_exit 2 "$start" "close request while drawing"
     expect_status 0 "close request"
     expect_quiet "close request"
@@ -226,8 +227,8 @@ esc-asleep)
     greet
     to_mosaic
     await_new_grid
-    start=$(now_ms)
     xdotool windowfocus "$main" key Escape
+    start=$(now_ms)  # xdotool has ended: the server has the key
     await_exit 3 "$start" "ESC while screen 7 sleeps"
     expect_status 0 "ESC while screen 7 sleeps"
     expect_after_the_call "ESC while screen 7 sleeps"
@@ -238,8 +239,8 @@ esc-bubbles)
     greet
     keys 4
     wait_for 10 bubbles || fail "no bubbles after four keys"
-    start=$(now_ms)
     xdotool windowfocus "$main" key Escape
+    start=$(now_ms)
     await_exit 2 "$start" "ESC while screen 4 draws"
     expect_status 0 "ESC while screen 4 draws"
     ;;
@@ -256,8 +257,8 @@ key-storm)
     sleep 1
     two_balls || fail "left screen 2 without a key"
     cmp -s "$work/now.png" "$work/first.png" && fail "screen 2 stopped moving"
-    start=$(now_ms)
     xdotool windowfocus "$main" key Escape
+    start=$(now_ms)
     await_exit 2 "$start" "ESC after the storm"
     expect_status 0 "ESC after the storm"
     ;;

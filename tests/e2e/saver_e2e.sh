@@ -67,9 +67,7 @@ unset XSCREENSAVER_WINDOW  # only the daemon's hacks have one
 # What a case started beside the program, by process id: the daemon, buses, a monitor.
 stopped_at_end=()
 on_cleanup() {
-    local pid
-    for pid in "${stopped_at_end[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${stopped_at_end[@]}"; do wait "$pid" 2>/dev/null; done
+    end_processes "${stopped_at_end[@]}"
     close_window
 }
 
@@ -293,7 +291,7 @@ mate)
         [[ -z $(mate_hacks) ]] &&
             in_session mate-screensaver-command --query 2>/dev/null | grep -q 'is inactive'
     }
-    wait_for 5 mate_done || fail "3 s after a key: $(in_session mate-screensaver-command --query 2>&1 | head -1); hack: $(mate_hacks)"
+    wait_for 5 mate_done || fail "after a key: $(in_session mate-screensaver-command --query 2>&1 | head -1); hack: $(mate_hacks)"
     figure "the screen saver inactive and velloran gone $(($(now_ms) - start)) ms after a key"
     ! grep -q velloran "$work/stderr" || fail "the hack said: $(grep velloran "$work/stderr")"
     ;;
@@ -324,10 +322,10 @@ daemon)
     drawn=$(convert "$work/after.png" -format %# info:)
     redrawn() { screenshot "$work/now.png" && [[ $(convert "$work/now.png" -format %# info:) != "$drawn" ]]; }
     wait_for 3 redrawn || fail "the new screen does not draw"
-    start=$(now_ms)
     saver_command -deactivate >>"$work/stdout" 2>&1 || fail "the daemon did not take -deactivate"
+    start=$(now_ms)  # the daemon has answered: it has deactivated
     hack_gone() { [[ -z $(hack_pids) ]]; }
-    wait_for 3 hack_gone || fail "velloran still runs 3 s after the deactivation"
+    within 3 hack_gone || fail "velloran still runs $((3 * slowdown)) s after the deactivation"
     figure "velloran gone $(($(now_ms) - start)) ms after the deactivation"
     ;;
 gfx-killed)
@@ -350,7 +348,7 @@ gfx-killed)
         kill -KILL $gfx
         start=$(now_ms)
         gone() { local p; for p in $hacks; do [[ -d /proc/$p && $(ps -o stat= -p "$p") != Z* ]] && return 1; done; return 0; }
-        wait_for 5 gone || fail "run $run: the hack still runs 5 s after its graphics process went"
+        wait_for 5 gone || fail "run $run: the hack still runs after its graphics process went"
         figure "run $run: the hack gone $(($(now_ms) - start)) ms after xscreensaver-gfx was killed"
         sleep 0.5
         said=$(tail -n +"$((lines + 1))" "$work/stderr" | grep '^velloran' || true)
@@ -367,9 +365,9 @@ saver-ends)
         box_shown && fail "$end: the greeting was shown"
         xdotool mousemove_relative 2 0 && sleep 0.5
         app_ended && fail "$end: a pointer move of 2 px ended it"
-        start=$(now_ms)
         # shellcheck disable=SC2086  # the command and its arguments
         xdotool $end
+        start=$(now_ms)  # xdotool has ended: the server has the move, key or click
         await_exit 3 "$start" "$end"
         [[ $status == 0 ]] || fail "$end: exit status $status, wanted 0: $(cat "$work/stderr")"
         expect_quiet "$end"
@@ -397,11 +395,12 @@ saver-monitors)
         fail "the first monitor shows the mosaic too"
     tagged() { grep -lsz "^VELLORAN_E2E_RUN=$$-monitors\$" /proc/[0-9]*/environ | cut -d/ -f3; }
     (($(tagged | wc -l) == 3)) || fail "not one show a monitor beside the first process: $(tagged)"
-    start=$(now_ms)
     xdotool key space
+    start=$(now_ms)
     await_exit 3 "$start" "a key"
     [[ $status == 0 ]] || fail "exit status $status after a key, wanted 0: $(cat "$work/stderr")"
-    wait_for 2 test -z "$(tagged)" || fail "left running: $(tagged)"
+    none_tagged() { [[ -z $(tagged) ]]; }
+    wait_for 2 none_tagged || fail "left running: $(tagged)"
     expect_quiet "a key"
     ;;
 systemd-helper)
@@ -555,10 +554,19 @@ fps)
             -format '%[fx:int(mean*w*h+0.5)]' info:
     }
     text_in() { (($(white_in "$1" 75) > 20)); }
+    # The white of the box that lies in no 3x3 block of white: a stroke of text, where one of
+    # the mosaic's random colours near enough to white is a solid square (which opening keeps).
+    strokes_in() {  # strokes_in WIDTHxHEIGHT+X+Y
+        screenshot "$work/now.png" || return 1
+        convert "$work/now.png" -crop "$1" +repage -colorspace gray -threshold 99% \
+            \( +clone -morphology Open Square:1 \) -compose difference -composite \
+            -format '%[fx:int(mean*w*h+0.5)]' info:
+    }
     start_app --window-id "$window_id" --screen 7 --cycle 0 --fps
     wait_for 10 mosaic_in 640 480 || fail "the mosaic does not fill the window"
     wait_for 5 text_in 200x60+0+420 || fail "no frame rate in the window's bottom left corner"
-    (($(white_in 440x420+200+0) == 0)) || fail "white beside the corner, in the mosaic"
+    (($(strokes_in 200x60+0+420) > 20)) || fail "the frame rate's text is not found as strokes"
+    (($(strokes_in 440x420+200+0) == 0)) || fail "text beside the corner, in the mosaic"
     close_window
     stop_app
     start_app --fit --fps
@@ -580,10 +588,10 @@ window-640)
     wait_for 10 mosaic_in 640 480 || fail "the mosaic does not fill the 640x480 window"
     window_command resize 800 600
     wait_for 5 mosaic_in 800 600 || fail "the mosaic does not fill the window grown to 800x600"
-    start=$(now_ms)
     window_command destroy
+    start=$(now_ms)  # the helper has answered: the window is gone
     await_exit 2 "$start" "window destroyed"
-    ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after its window went"
+    ((elapsed <= 1000 * slowdown)) || fail "the program took $elapsed ms to end after its window went"
     [[ $status == 0 ]] || fail "exit status $status after the window went"
     expect_quiet "window destroyed"
     ;;
@@ -598,8 +606,8 @@ window-gone)
         drawn() { screenshot "$work/now.png" && [[ $(pixel "$work/now.png" 160 120) != 128,128,128 ]]; }
         wait_for 10 drawn || fail "run $run: the show does not draw into the window"
         sleep "0.0$((run % 10))"  # a moment of the drawing that differs from run to run
-        start=$(now_ms)
         window_command destroy
+        start=$(now_ms)
         await_exit 3 "$start" "run $run: window destroyed"
         [[ $status == 0 ]] || fail "run $run: exit status $status after the window went: $(cat "$work/stderr")"
         expect_quiet "run $run: window destroyed"
@@ -628,7 +636,7 @@ window-160)
     start=$(now_ms)
     kill -TERM "$app_pid"
     await_exit 2 "$start" "SIGTERM"
-    ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
+    ((elapsed <= 300 * slowdown)) || fail "SIGTERM took $elapsed ms to end the program"
     [[ $status == 143 ]] || fail "exit status $status after SIGTERM, wanted 143"
     window_viewable || fail "the window was unmapped or destroyed with the program"
     ;;
@@ -642,7 +650,7 @@ starting)
     start=$(now_ms)
     kill -TERM "$app_pid"
     await_exit 2 "$start" "SIGTERM while starting"
-    ((elapsed <= 300)) || fail "SIGTERM took $elapsed ms to end the program"
+    ((elapsed <= 300 * slowdown)) || fail "SIGTERM took $elapsed ms to end the program"
     [[ $status == 143 ]] || fail "exit status $status after SIGTERM while starting, wanted 143"
     kill -CONT "$xvfb_pid"
     ;;
@@ -688,7 +696,7 @@ server-gone)
     start=$(now_ms)
     kill_xvfb
     await_exit 3 "$start" "server killed"
-    ((elapsed <= 1000)) || fail "the program took $elapsed ms to end after the server went"
+    ((elapsed <= 1000 * slowdown)) || fail "the program took $elapsed ms to end after the server went"
     expect_quiet "server killed"
     ;;
 *)

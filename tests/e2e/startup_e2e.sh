@@ -49,15 +49,12 @@ other_xvfb_pid=
 
 on_cleanup() {
     [[ -n $dead_socket ]] && rm -f "$dead_socket"
-    if [[ -n $other_xvfb_pid ]]; then
-        kill "$other_xvfb_pid" 2>/dev/null
-        wait "$other_xvfb_pid" 2>/dev/null
-    fi
+    if [[ -n $other_xvfb_pid ]]; then end_processes "$other_xvfb_pid"; fi
 }
 
-# Waits at most SECONDS for the program to end; sets status.
+# Waits at most SECONDS (times slowdown) for the program to end; sets status.
 await_end() {  # await_end SECONDS WHAT
-    wait_for "$1" app_ended || fail "$2: the program did not end within $1 s"
+    within "$1" app_ended || fail "$2: the program did not end within $(($1 * slowdown)) s"
     wait "$app_pid"
     status=$?
     app_pid=
@@ -188,7 +185,7 @@ closed-fds)
     expect_status 0 "ESC with descriptors 0 to 2 closed"
     ;;
 out-of-memory)
-    if ldd "$velloran" | grep -q libasan; then
+    if [[ -n $sanitized ]]; then
         log "skipped: AddressSanitizer reserves more address space than any limit leaves"
         exit 77
     fi

@@ -47,14 +47,13 @@ sway_pid=
 holder_pid=
 
 on_cleanup() {
-    local pid
     if [[ -n ${pointer_PID:-} ]]; then
         local input=${pointer[1]}
         exec {input}>&-
         wait "$pointer_PID" 2>/dev/null
     fi
-    for pid in $holder_pid $sway_pid; do kill "$pid" 2>/dev/null; done
-    for pid in $holder_pid $sway_pid; do wait "$pid" 2>/dev/null; done
+    # shellcheck disable=SC2086  # none, one or two ids
+    end_processes $holder_pid $sway_pid
     if [[ -n $sway_pid && -n ${failed:-} ]]; then
         cp "$work/sway.log" "$artefacts/$case_name-sway.txt" 2>/dev/null
     fi
@@ -345,16 +344,17 @@ saver)
             app_ended && fail_here "a pointer move of 2 px ended it"
         fi
         started
-        start=$(now_ms)
         if [[ $end == pointer ]]; then
             swaymsg seat - cursor move 40 30 >/dev/null || fail_here "sway could not move the pointer"
         else
             key space
         fi
+        start=$(now_ms)  # swaymsg or wtype has ended: sway has the move or the key
         await_exit 5 "$start" "$end"
         expect_status 0 "$end"
         left() { grep -lsz "^VELLORAN_E2E_RUN=$$-$end\$" /proc/[0-9]*/environ; }
-        wait_for 2 test -z "$(left)" || fail "$end: left running: $(left)"
+        none_left() { [[ -z $(left) ]]; }
+        wait_for 2 none_left || fail "$end: left running: $(left)"
     done
     ;;
 esac

@@ -49,7 +49,7 @@ close_greeting_with() {
 
 end_with_escape() {
     xdotool key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    within 2 app_ended || fail "ESC did not end the program within $((2 * slowdown)) s"
     expect_status 0
 }
 
@@ -113,7 +113,7 @@ keys)
     xdotool windowfocus "$main" key space
     sleep 0.5
     xdotool windowfocus "$main" key Escape
-    wait_for 2 app_ended || fail "ESC did not end the program within 2 s"
+    within 2 app_ended || fail "ESC did not end the program within $((2 * slowdown)) s"
     expect_status 0
     ;;
 wrong-resolution)
@@ -140,7 +140,7 @@ sigterm)
     start_app
     wait_for 10 box_shown || fail "no greeting box on the screen"
     kill -TERM "$app_pid"
-    wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program within 2 s"
+    wait_for 2 app_ended || fail "SIGTERM with the box open did not end the program"
     expect_status 143
     wait_for 2 no_window || fail "a window outlived the program: $(windows_named Velloran)"
 
@@ -149,7 +149,7 @@ sigterm)
     xdotool key Return
     wait_for 5 screen0_drawing || fail "screen 0 is not drawing after the greeting"
     kill -TERM "$app_pid"
-    wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program within 2 s"
+    wait_for 2 app_ended || fail "SIGTERM while drawing did not end the program"
     expect_status 143
     ;;
 no-display)

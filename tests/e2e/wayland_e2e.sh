@@ -27,10 +27,7 @@ weston_pid=
 
 # The compositor goes before the server it runs in.
 on_cleanup() {
-    if [[ -n $weston_pid ]]; then
-        kill "$weston_pid" 2>/dev/null
-        wait "$weston_pid" 2>/dev/null
-    fi
+    if [[ -n $weston_pid ]]; then end_processes "$weston_pid"; fi
 }
 
 [[ $case_name == fit || $case_name == window || $case_name == headless ]] ||

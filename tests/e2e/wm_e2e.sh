@@ -34,11 +34,7 @@ source "$(dirname "$0")/e2e_common.sh"
 helper_pids=()
 
 # The window manager, its panel and the session bus go before the server.
-on_cleanup() {
-    local pid
-    for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${helper_pids[@]}"; do wait "$pid" 2>/dev/null; done
-}
+on_cleanup() { end_processes "${helper_pids[@]}"; }
 
 wm=${case_name%-*}
 mode=${case_name#*-}
