@@ -30,12 +30,15 @@ BoxAnswer runModalBox(const BoxRequest& request, Size screen, BoxHost& host);
 // What a display shows while a box is open: its screen with the box over it.
 class BoxOverlay final : public ScreenOverlay {
 public:
-    void show(const ModalBox* box)
+    // Shows `box` over the screen, or the screen alone once it has gone (null); what to show
+    // over the screen from now on: this, or nothing.
+    ScreenOverlay* show(const ModalBox* box)
     {
         box_ = box;
-        if (!box_) picture_ = Surface();
+        if (box_) return this;
+        picture_ = Surface();
+        return nullptr;
     }
-    [[nodiscard]] bool shown() const { return box_ != nullptr; }
     // The screen as a person sees it, the open box over it.
     const Surface& over(const Surface& screen) override
     {

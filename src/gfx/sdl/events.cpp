@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <tuple>
 
 #include "gfx/sdl/foreign_window.h"
@@ -10,26 +9,12 @@
 
 namespace gfx::sdl {
 
-void Events::startPumping(std::uint64_t now, std::uint64_t ticksPerMs)
-{
-    ticksPerMs_ = ticksPerMs;
-    nextPump_ = now + ticksPerMs_;
-}
-
 void Events::pump()
 {
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(event);
-    if (const auto close = closeOnceWindowGone()) queue_.push_back(*close);
-}
-
-bool Events::atTick(std::uint64_t now)
-{
-    if (now < nextPump_) return false;
-    pump();
-    nextPump_ = now + ticksPerMs_;
-    return true;
+    if (const auto close = closeOnceWindowGone()) queue_.push(*close);
 }
 
 bool Events::waitOne(int timeoutMs)
@@ -61,20 +46,6 @@ void Events::sleepWatchingWindow(std::chrono::microseconds wait)
     }
 }
 
-bool Events::pop(InputEvent& out)
-{
-    if (queue_.empty()) return false;
-    out = queue_.front();
-    queue_.pop_front();
-    return true;
-}
-
-bool Events::closeWaiting() const
-{
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [](const InputEvent& e) { return e.kind == InputKind::Close; });
-}
-
 std::optional<InputEvent> Events::closeOnceWindowGone(const SDL_Event* event)
 {
     if (!foreign_ || closeAsked_ || !foreignWindowGone(event)) return std::nullopt;
@@ -104,7 +75,7 @@ std::optional<InputEvent> Events::translate(const SDL_Event& event)
 
 void Events::take(const SDL_Event& event)
 {
-    if (auto input = translate(event)) queue_.push_back(*input);
+    if (auto input = translate(event)) queue_.push(*input);
 }
 
 }  // namespace gfx::sdl

@@ -1,17 +1,16 @@
-// SDL's events as the display's input: pumped from SDL (every millisecond of the idle passes,
-// and in the waits), translated (keys.h), and queued for the program, or handed to the open
-// message box. What an event asks of the rest of the display (a repaint, the F11 switch, the
-// picture's coordinates for the mouse) goes to its route; a foreign window's end becomes one
-// close request.
+// SDL's events as the display's input: pumped from SDL (when the display's loop asks: every
+// millisecond of the idle passes, and in the waits), translated (keys.h), and queued for the
+// program, or handed to the open message box. What an event asks of the rest of the display (a
+// repaint, the F11 switch, the picture's coordinates for the mouse) goes to its route; a foreign
+// window's end becomes one close request.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
-#include <deque>
 #include <optional>
 #include <utility>
 
 #include "gfx/display/display.h"
+#include "gfx/display/input_queue.h"
 
 union SDL_Event;
 
@@ -33,21 +32,15 @@ protected:
 
 class Events {
 public:
-    explicit Events(EventRoute& route) : route_(route) {}
+    // Queues the program's input in `queue`.
+    Events(EventRoute& route, InputQueue& queue) : route_(route), queue_(queue) {}
 
     // Drawing into a window that is not ours: its end is heard, once, as a close request.
     void watchForeignWindow() { foreign_ = true; }
     // Watching for a person (velloran --saver): pointer moves and touches are input too.
     void watchPresence() { presence_ = true; }
-    // Pumps every `ticksPerMs` performance-counter ticks from `now` on.
-    void startPumping(std::uint64_t now, std::uint64_t ticksPerMs);
-
     // Takes everything SDL has now.
     void pump();
-    // An idle pass read the clock at `now`: pumps when a millisecond has passed (true then).
-    bool atTick(std::uint64_t now);
-    // The next pump of the idle passes a millisecond from now (after a box).
-    void pumpLater(std::uint64_t now) { nextPump_ = now + ticksPerMs_; }
     // Waits up to `timeoutMs` (-1: without end) for an event and takes it; true when one came.
     bool waitOne(int timeoutMs);
     // The next input for the open message box, if one comes within `sliceMs`.
@@ -55,12 +48,6 @@ public:
     // Sleeps for `wait`, ended early when the foreign window goes (its close request queued).
     void sleepWatchingWindow(std::chrono::microseconds wait);
 
-    [[nodiscard]] bool empty() const { return queue_.empty(); }
-    // Takes the oldest input waiting; false when none is.
-    bool pop(InputEvent& out);
-    void push(const InputEvent& input) { queue_.push_back(input); }
-    // A close request is waiting.
-    [[nodiscard]] bool closeWaiting() const;
     // The foreign window has gone.
     [[nodiscard]] bool closeAsked() const { return closeAsked_; }
 
@@ -73,12 +60,10 @@ private:
     std::optional<InputEvent> closeOnceWindowGone(const SDL_Event* event = nullptr);
 
     EventRoute& route_;
-    std::deque<InputEvent> queue_;
+    InputQueue& queue_;
     bool foreign_ = false;
     bool presence_ = false;
     bool closeAsked_ = false;  // the foreign window went: one close request
-    std::uint64_t ticksPerMs_ = 0;
-    std::uint64_t nextPump_ = 0;
 };
 
 }  // namespace gfx::sdl

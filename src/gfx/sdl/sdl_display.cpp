@@ -1,8 +1,8 @@
 // The real screen through SDL2: the Display calls, made of the display's parts: SDL's start and
-// end (connection.h), where the window goes (placement.h), the screen and its paced presents
-// (display/paced_presents.h), and SDL's events as input (events.h). The platform's message box is
-// shown as a layer over the screen; the waits show what was drawn at the display's next frame
-// within them.
+// end (connection.h), where the window goes (placement.h), SDL's events as input (events.h), and
+// the loop and paced presents that the desktops' displays share (display/paced_display.h), which
+// takes SDL's events and waits on them here. The platform's message box is shown as a layer over
+// the screen.
 #include "gfx/sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -10,13 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <ctime>
 #include <memory>
 #include <thread>
 
 #include "gfx/box/modal_loop.h"
-#include "gfx/display/paced_presents.h"
-#include "gfx/display/pass_pacer.h"
+#include "gfx/display/paced_display.h"
 #include "gfx/sdl/connection.h"
 #include "gfx/sdl/events.h"
 #include "gfx/sdl/foreign_window.h"
@@ -29,28 +27,9 @@ namespace gfx {
 
 namespace {
 
-class SdlDisplay;
-
-class SdlClock final : public Clock {
+class SdlDisplay final : public PacedDisplay, private BoxHost, private sdl::EventRoute {
 public:
-    explicit SdlClock(SdlDisplay& display) : display_(display) {}
-    [[nodiscard]] std::uint64_t nowMs() const override
-    {
-        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now() - start_)
-                                              .count());
-    }
-    void sleep(std::uint32_t ms) override;
-    [[nodiscard]] std::int64_t wallTime() const override { return ::time(nullptr); }
-
-private:
-    SdlDisplay& display_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
-class SdlDisplay final : public Display, private BoxHost, private sdl::EventRoute {
-public:
-    SdlDisplay() = default;
+    SdlDisplay() : PacedDisplay(presents_) {}
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
     ~SdlDisplay() override = default;
@@ -59,31 +38,14 @@ public:
     // No window: a screen of `size` shown through `presenter` alone.
     void presentThrough(std::unique_ptr<Presenter> presenter, Size size, PresentStats* stats);
 
-    [[nodiscard]] Size screenSize() const override { return presents_.screenSize(); }
-    Surface& screen() override { return presents_.screen(); }
-    ChangedRows* screenChanges() override { return &presents_.changes(); }
-    // Never more often than the display shows frames: one asked for sooner is left to the
-    // next frame, which the idle passes and the waits (woken for it) bring.
-    void present() override { presents_.present(); }
-    [[nodiscard]] int refreshRate() const override { return presents_.refreshRate(); }
-    void idle() override;
-    [[nodiscard]] std::uint32_t msUntilFrame() const override { return presents_.msUntilFrame(); }
-    bool pollInput(InputEvent& out) override;
-    void waitInput(std::uint32_t maxMs) override;
-    BoxAnswer messageBox(const BoxRequest& request) override;
     void showCursor(bool shown) override
     {
         if (!placement_.foreign()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
     void windowShown(const WindowInfo& info) override;
     void windowDestroyed() override { placement_.hide(); }
-    Clock& clock() override { return clock_; }
 
 private:
-    friend class SdlClock;
-    // Sleeps that show what was drawn at the display's next frame within them.
-    void sleepShowingFrames(std::uint32_t ms);
-    void serviceNextCall() { pacer_.readNext(); }
     bool openPresenter(std::string& whyNot)
     {
         std::unique_ptr<Presenter> presenter = sdl::openWindowPresenter(
@@ -92,17 +54,23 @@ private:
         presents_.presentThrough(std::move(presenter));
         return true;
     }
-    // The timed part of an idle pass: pump SDL every millisecond, present when a frame is due.
-    void service();
+
+    // How the paced loop takes SDL's events and waits.
+    void pump() override { events_.pump(); }
+    void followDesktop() override { placement_.followHeads(); }
+    bool waitUntil(std::uint64_t now, std::uint64_t until) override;
+    // Takes no events, but for a foreign window's end.
+    void sleepUntil(std::uint64_t now, std::uint64_t until) override;
+    [[nodiscard]] bool sleepsCut() const override { return events_.closeAsked(); }
 
     // The message box's modal loop.
-    void showBox(const ModalBox* box) override
+    BoxAnswer runBox(const BoxRequest& request) override
     {
-        overlay_.show(box);
-        presents_.showOverlay(overlay_.shown() ? &overlay_ : nullptr);
+        return runModalBox(request, presents_.screenSize(), *this);
     }
+    void showBox(const ModalBox* box) override { presents_.showOverlay(overlay_.show(box)); }
     InputEvent nextBoxEvent() override;
-    void passOn(const InputEvent& event) override { events_.push(event); }
+    void passOn(const InputEvent& event) override { queue().push(event); }
 
     // The events that are not the program's input.
     void windowExposed() override { presents_.repaint(); }
@@ -115,18 +83,10 @@ private:
     // Declared in the order they start; they end the other way round (SDL_Quit last).
     sdl::Connection connection_;
     sdl::Placement placement_;
-    SdlClock clock_{*this};
-    PacedPresents presents_{clock_};
+    PacedPresents presents_{clock()};
     BoxOverlay overlay_;  // the open box, over the screen
-    sdl::Events events_{*this};
-    PassPacer pacer_;  // which passes read the clock
+    sdl::Events events_{*this, queue()};
 };
-
-void SdlClock::sleep(std::uint32_t ms)
-{
-    display_.sleepShowingFrames(ms);
-    display_.serviceNextCall();
-}
 
 bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
 {
@@ -145,10 +105,7 @@ bool SdlDisplay::open(const SdlDisplayOptions& options, std::string& whyNot)
     if (!connection_.startVideo(x, whyNot) ||
         !placement_.chooseHead(connection_, x, options.head, whyNot))
         return false;
-    presents_.startPacing(placement_.refreshRate());
-    const std::uint64_t now = paceTicks();
-    pacer_.start(now, presents_.ticksPerMs());
-    events_.startPumping(now, presents_.ticksPerMs());
+    startPacing(placement_.refreshRate());
     if (!placement_.openWindow(connection_, options, whyNot) || !openPresenter(whyNot))
         return false;
     if (foreign && options.into->root && options.place)
@@ -166,88 +123,26 @@ void SdlDisplay::presentThrough(std::unique_ptr<Presenter> presenter, Size size,
     presents_.makeScreen(size);
 }
 
-void SdlDisplay::sleepShowingFrames(std::uint32_t ms)
+bool SdlDisplay::waitUntil(std::uint64_t now, std::uint64_t until)
 {
-    presents_.showKeyOnceDrawn();
-    const std::uint64_t tick = presents_.ticksPerMs();
-    const std::uint64_t deadline = paceTicks() + std::uint64_t{ms} * tick;
-    for (;;) {
-        const std::uint64_t now = paceTicks();
-        if (now >= deadline || events_.closeAsked()) return;
-        const std::uint64_t until =
-            presents_.frameDueWithin(deadline) ? std::max(now, presents_.nextPresent()) : deadline;
-        const auto part = static_cast<std::uint32_t>((until - now + tick - 1) / tick);
-        if (part > 0) {
-            const std::chrono::microseconds wait((until - now) * 1000 / tick);
-            if (placement_.foreign())
-                events_.sleepWatchingWindow(wait);
-            else
-                std::this_thread::sleep_for(wait);
-        }
-        if (until != deadline) presents_.presentNow();
-    }
+    const std::uint64_t tick = PacedPresents::ticksPerMs();
+    const int timeout =
+        until == UINT64_MAX
+            ? -1
+            : static_cast<int>(std::min<std::uint64_t>((until - now + tick - 1) / tick, INT_MAX));
+    return events_.waitOne(timeout);
 }
 
-void SdlDisplay::idle()
+void SdlDisplay::sleepUntil(std::uint64_t now, std::uint64_t until)
 {
-    presents_.showKeyOnceDrawn();
-    presents_.countPass();
-    if (pacer_.tick()) service();
-}
-
-void SdlDisplay::service()
-{
-    const std::uint64_t now = paceTicks();
-    pacer_.read(now);
-    if (events_.atTick(now)) placement_.followHeads();
-    presents_.atFrame(now);
-}
-
-bool SdlDisplay::pollInput(InputEvent& out)
-{
-    // Cheap when nothing is due; the loop calls this on every pass.
-    if (events_.empty() && pacer_.tick()) service();
-    if (!events_.pop(out)) return false;
-    if (out.kind == InputKind::KeyDown) presents_.showDrawnBeforeKey();
-    pacer_.relearn();
-    return true;
-}
-
-void SdlDisplay::waitInput(std::uint32_t maxMs)
-{
-    presents_.showKeyOnceDrawn();
-    events_.pump();
-    const bool endless = maxMs == UINT32_MAX;
-    const std::uint64_t tick = presents_.ticksPerMs();
-    const std::uint64_t deadline = endless ? UINT64_MAX : paceTicks() + std::uint64_t{maxMs} * tick;
-    // Woken at the display's next frame within the wait, if something is left to show then.
-    while (events_.empty()) {
-        const std::uint64_t now = paceTicks();
-        if (now >= deadline) break;
-        const bool frame = presents_.frameDueWithin(deadline);
-        const std::uint64_t until = frame ? std::max(now, presents_.nextPresent()) : deadline;
-        const int timeout = !frame && endless ? -1
-                                              : static_cast<int>(std::min<std::uint64_t>(
-                                                    (until - now + tick - 1) / tick, INT_MAX));
-        if (events_.waitOne(timeout)) break;
-        if (frame && paceTicks() >= presents_.nextPresent()) presents_.presentNow();
-    }
-    events_.pump();
-    placement_.followHeads();
-    serviceNextCall();
-}
-
-BoxAnswer SdlDisplay::messageBox(const BoxRequest& request)
-{
-    // Keys pressed before the box opened are the program's; those pressed while it is open
-    // are the box's. A close request already there ends the program before anyone could
-    // answer the box.
-    events_.pump();
-    if (events_.closeWaiting()) return BoxAnswer::Ok;
-    const BoxAnswer answer = runModalBox(request, presents_.screenSize(), *this);
-    events_.pumpLater(paceTicks());
-    serviceNextCall();
-    return answer;
+    if (until <= now) return;
+    // Rounded up: the frame is due once it ends.
+    const auto wait =
+        std::chrono::ceil<std::chrono::microseconds>(std::chrono::nanoseconds(until - now));
+    if (placement_.foreign())
+        events_.sleepWatchingWindow(wait);
+    else
+        std::this_thread::sleep_for(wait);
 }
 
 // The box waits for its input in slices of this length, so that SDL pumps its events (a

@@ -4,7 +4,6 @@
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -21,7 +20,8 @@ constexpr int kMostRepeats = 8;
 
 }  // namespace
 
-Input::Input(Connection& connection, InputRoute& route) : connection_(connection), route_(route)
+Input::Input(Connection& connection, InputRoute& route, InputQueue& queue)
+    : connection_(connection), route_(route), queue_(queue)
 {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!xkb_) throw std::bad_alloc();
@@ -46,23 +46,9 @@ bool Input::seatRemoved(std::uint32_t name)
     return std::erase_if(seats_, [name](const auto& seat) { return seat->name() == name; }) > 0;
 }
 
-bool Input::pop(InputEvent& out)
-{
-    if (queue_.empty()) return false;
-    out = queue_.front();
-    queue_.pop_front();
-    return true;
-}
-
 void Input::push(const InputEvent& input)
 {
-    if (!route_.takesInput(input)) queue_.push_back(input);
-}
-
-bool Input::closeWaiting() const
-{
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [](const InputEvent& e) { return e.kind == InputKind::Close; });
+    if (!route_.takesInput(input)) queue_.push(input);
 }
 
 void Input::keyDown(const Keyboard& from, std::uint32_t key, unsigned vk, int rate, int delayMs)

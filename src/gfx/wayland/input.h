@@ -7,13 +7,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "gfx/display/display.h"
+#include "gfx/display/input_queue.h"
 #include "gfx/wayland/connection.h"
 #include "gfx/wayland/input_sink.h"
 
@@ -28,7 +28,8 @@ class Seat;
 
 class Input final : public InputSink, private SeatHandler {
 public:
-    Input(Connection& connection, InputRoute& route);
+    // Queues the input in `queue`.
+    Input(Connection& connection, InputRoute& route, InputQueue& queue);
     ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -36,12 +37,7 @@ public:
     // Takes the compositor's seats, those there and those to come.
     void start() { connection_.handSeatsTo(this); }
 
-    [[nodiscard]] bool empty() const { return queue_.empty(); }
-    // Takes the oldest input waiting; false when none is.
-    bool pop(InputEvent& out);
     void push(const InputEvent& input) override;
-    // A close request is waiting.
-    [[nodiscard]] bool closeWaiting() const;
 
     // Queues the repeats of the held key that are due at `now` (in pace ticks).
     void repeatUntil(std::uint64_t now);
@@ -74,7 +70,7 @@ private:
     xkb_context* xkb_ = nullptr;
     bool presence_ = false;
     std::vector<std::unique_ptr<Seat>> seats_;
-    std::deque<InputEvent> queue_;
+    InputQueue& queue_;
 
     struct Repeat {
         const Keyboard* from = nullptr;

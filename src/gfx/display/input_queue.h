@@ -1,0 +1,35 @@
+// The input a desktop's display has taken and the program (or its open box) has not yet read,
+// oldest first.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+
+#include "gfx/display/display.h"
+
+namespace gfx {
+
+class InputQueue {
+public:
+    [[nodiscard]] bool empty() const { return queue_.empty(); }
+    void push(const InputEvent& input) { queue_.push_back(input); }
+    // Takes the oldest input waiting; false when none is.
+    bool pop(InputEvent& out)
+    {
+        if (queue_.empty()) return false;
+        out = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+    // A close request is waiting.
+    [[nodiscard]] bool closeWaiting() const
+    {
+        return std::any_of(queue_.begin(), queue_.end(),
+                           [](const InputEvent& e) { return e.kind == InputKind::Close; });
+    }
+
+private:
+    std::deque<InputEvent> queue_;
+};
+
+}  // namespace gfx
