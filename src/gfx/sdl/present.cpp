@@ -65,13 +65,8 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
     SDL_Surface* window = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!window || picture.empty()) return false;
     const Size target{window->w, window->h};
-    if (target != scaler_.target() || picture.size() != shown_.size()) {
-        scaler_.setGeometry(picture.size(), target, fitRect(picture.size(), target));
-        shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
-        everything_ = true;
-    }
-    takeChangedRects(picture, shown_, changes, everything_, blocks_);
-    if (blocks_.empty()) return true;
+    fitInto(picture, target);
+    if (!takeBlocks(picture, changes)) return true;
 
     SDL_Surface* into = window;
     if (!sameLayout(window)) {
@@ -86,18 +81,18 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
     if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
     const PixelTarget pixels{static_cast<std::uint8_t*>(into->pixels),
                              static_cast<std::size_t>(into->pitch), target};
-    if (everything_) scaler_.fillBars(pixels);
-    for (const Rect& block : blocks_) scaler_.scaleBlock(picture, block, pixels);
+    if (everything()) scaler().fillBars(pixels);
+    for (const Rect& block : blocks()) scaler().scaleBlock(picture, block, pixels);
     if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 
     // One rectangle of the window a block, all sent in one update.
     SDL_Rect rects[ChangedRows::kMaxBands];
     int count = 0;
-    if (everything_) {
+    if (everything()) {
         rects[count++] = SDL_Rect{0, 0, target.width, target.height};
     } else {
-        for (const Rect& block : blocks_) {
-            const Rect to = scaler_.targetRect(block);
+        for (const Rect& block : blocks()) {
+            const Rect to = scaler().targetRect(block);
             if (!to.empty()) rects[count++] = SDL_Rect{to.left, to.top, to.width(), to.height()};
         }
     }
@@ -108,8 +103,7 @@ bool WindowPresenter::present(const Surface& picture, ChangedRows* changes)
         }
     }
     if (count > 0 && SDL_UpdateWindowSurfaceRects(window_, rects, count) != 0) return false;
-    everything_ = false;
-    ++sent_;
+    sentBlocks();
     return true;
 }
 

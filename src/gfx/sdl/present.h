@@ -5,15 +5,11 @@
 // to the screen marks every row), each as wide as the columns that changed in it.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "gfx/display/presenter.h"
+#include "gfx/display/fitted_presenter.h"
 #include "gfx/pixels/changed_rows.h"
-#include "gfx/pixels/scaler.h"
 #include "gfx/pixels/surface.h"
 
 struct SDL_Window;
@@ -29,7 +25,7 @@ class Connection;
 std::unique_ptr<Presenter> openWindowPresenter(SDL_Window* window, bool foreign,
                                                const Connection& connection, std::string& whyNot);
 
-class WindowPresenter final : public Presenter {
+class WindowPresenter final : public FittedPresenter {
 public:
     WindowPresenter() = default;
     explicit WindowPresenter(SDL_Window* window) : window_(window) {}
@@ -38,26 +34,11 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     bool present(const Surface& picture, ChangedRows* changes) override;
-    // The window was exposed or resized: the next present repaints all of it.
-    void invalidate() override { everything_ = true; }
-    // The picture pixel under window position (x, y), for the mouse.
-    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override
-    {
-        return scaler_.toPicture(x, y);
-    }
     [[nodiscard]] Size targetSize() const override;
-    // Presents that sent pixels to the window.
-    [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
 private:
     SDL_Window* window_ = nullptr;
-    Surface shown_;  // the picture as last presented
-    Scaler scaler_;
-    std::vector<Rect> blocks_;
-
     SDL_Surface* staging_ = nullptr;  // 32-bit pixels when the window's are of another format
-    bool everything_ = true;
-    std::uint64_t sent_ = 0;
 };
 
 }  // namespace gfx::sdl

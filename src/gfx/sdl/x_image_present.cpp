@@ -132,22 +132,17 @@ bool XImagePresenter::present(const Surface& picture, ChangedRows* changes)
     if (picture.empty() || picture.format() != PixelFormat::Xrgb32) return false;
     const Size target = targetSize();
     if (target.width <= 0 || target.height <= 0) return false;
-    if (target != scaler_.target() || picture.size() != shown_.size()) {
-        scaler_.setGeometry(picture.size(), target, fitRect(picture.size(), target));
-        shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
-        everything_ = true;
+    if (fitInto(picture, target)) {
         // The most target rows a strip of picture rows can show, and a row to spare.
         const auto rows = static_cast<std::size_t>(
             (kStripRows * target.height + picture.height() - 1) / picture.height() + 1);
         x_->attach(rows * static_cast<std::size_t>(target.width) * sizeof(Pixel));
     }
-    takeChangedRects(picture, shown_, changes, everything_, blocks_);
-    if (blocks_.empty()) return true;
-    if (everything_) fillBars();
-    for (const Rect& block : blocks_) send(picture, block);
+    if (!takeBlocks(picture, changes)) return true;
+    if (everything()) fillBars();
+    for (const Rect& block : blocks()) send(picture, block);
     XFlush(x_->display);
-    everything_ = false;
-    ++sent_;
+    sentBlocks();
     return true;
 }
 
@@ -155,14 +150,14 @@ void XImagePresenter::send(const Surface& picture, const Rect& block)
 {
     for (int top = block.top; top < block.bottom; top += kStripRows) {
         const Rect part{block.left, top, block.right, std::min(block.bottom, top + kStripRows)};
-        const Rect to = scaler_.targetRect(part);
+        const Rect to = scaler().targetRect(part);
         if (to.empty()) continue;
         if (x_->shared.shmaddr) {
             sendShared(picture, part, to);
             continue;
         }
         strip_.resize(static_cast<std::size_t>(to.width()) * static_cast<std::size_t>(to.height()));
-        scaler_.scaleBlockAlone(picture, part, strip_, to.width());
+        scaler().scaleBlockAlone(picture, part, strip_, to.width());
         XImage* image =
             XCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap, 0,
                          reinterpret_cast<char*>(strip_.data()), static_cast<unsigned>(to.width()),
@@ -183,7 +178,7 @@ void XImagePresenter::sendShared(const Surface& picture, const Rect& part, const
     }
     Pixel* strip = x_->strip(x_->nextStrip++);
     const std::size_t pixels = x_->stripBytes / sizeof(Pixel);
-    scaler_.scaleBlockAlone(picture, part, std::span<Pixel>(strip, pixels), to.width());
+    scaler().scaleBlockAlone(picture, part, std::span<Pixel>(strip, pixels), to.width());
     XImage* image =
         XShmCreateImage(x_->display, x_->visual, static_cast<unsigned>(x_->depth), ZPixmap,
                         reinterpret_cast<char*>(strip), &x_->shared,
@@ -197,8 +192,8 @@ void XImagePresenter::sendShared(const Surface& picture, const Rect& part, const
 
 void XImagePresenter::fillBars()
 {
-    const Size t = scaler_.target();
-    const Rect& fit = scaler_.fit();
+    const Size t = scaler().target();
+    const Rect& fit = scaler().fit();
     const Rect bars[] = {{0, 0, t.width, fit.top},
                          {0, fit.bottom, t.width, t.height},
                          {0, fit.top, fit.left, fit.bottom},

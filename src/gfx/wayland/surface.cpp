@@ -95,7 +95,7 @@ void SurfacePicture::frameDone(void* data, wl_callback* callback, std::uint32_t)
 void SurfacePicture::scaleChanged(Size before)
 {
     if (bufferSize() == before) return;
-    everything_ = true;
+    invalidate();
     events_.rescaled();
 }
 
@@ -147,13 +147,13 @@ void SurfacePicture::setLogicalSize(Size size)
 {
     if (size == logical_) return;
     logical_ = size;
-    everything_ = true;
+    invalidate();
 }
 
 void SurfacePicture::map()
 {
     mapped_ = true;
-    everything_ = true;
+    invalidate();
 }
 
 bool SurfacePicture::ready() const
@@ -167,47 +167,41 @@ bool SurfacePicture::present(const Surface& picture, ChangedRows* changes)
     if (!mapped_ || target.width <= 0 || target.height <= 0 || picture.empty()) {
         // Nothing of it shows yet: all of it once the window does.
         if (changes) changes->clear();
-        everything_ = true;
+        invalidate();
         return true;
     }
-    if (target != scaler_.target() || picture.size() != shown_.size()) {
-        scaler_.setGeometry(picture.size(), target, fitRect(picture.size(), target));
-        shown_ = Surface(picture.width(), picture.height(), PixelFormat::Xrgb32);
-        everything_ = true;
-    }
+    fitInto(picture, target);
     if (lastShown_ && lastShown_->size() != target) lastShown_ = nullptr;  // it goes now
     ShmBuffer* buffer = pool_.take(connection_.shm(), target);
     if (!buffer) return false;
-    takeChangedRects(picture, shown_, changes, everything_, blocks_);
-    if (blocks_.empty()) return true;
+    if (!takeBlocks(picture, changes)) return true;
     draw(picture, *buffer);
-    everything_ = false;
-    ++sent_;
+    sentBlocks();
     return true;
 }
 
 void SurfacePicture::draw(const Surface& picture, ShmBuffer& buffer)
 {
     const PixelTarget pixels = buffer.pixels();
-    if (everything_ || buffer.owesAll()) {
-        scaler_.fillBars(pixels);
-        scaler_.scaleBlock(picture, Rect{0, 0, picture.width(), picture.height()}, pixels);
+    if (everything() || buffer.owesAll()) {
+        scaler().fillBars(pixels);
+        scaler().scaleBlock(picture, Rect{0, 0, picture.width(), picture.height()}, pixels);
     } else {
         // What changed since this buffer was last shown, as the last one shown has it (a copy:
         // cheaper than scaling it again), then what changed now.
         for (const Rect& block : buffer.owed()) {
-            if (coveredBy(blocks_, block)) continue;  // drawn anew below
-            const Rect to = scaler_.targetRect(block);
+            if (coveredBy(blocks(), block)) continue;  // drawn anew below
+            const Rect to = scaler().targetRect(block);
             if (lastShown_ && lastShown_ != &buffer)
                 copyRect(lastShown_->pixels(), to, pixels);
             else
-                scaler_.scaleBlock(picture, block, pixels);
+                scaler().scaleBlock(picture, block, pixels);
         }
-        for (const Rect& block : blocks_) scaler_.scaleBlock(picture, block, pixels);
+        for (const Rect& block : blocks()) scaler().scaleBlock(picture, block, pixels);
     }
     buffer.paidUp();
     lastShown_ = &buffer;
-    pool_.owe(&buffer, blocks_, everything_);
+    pool_.owe(&buffer, blocks(), everything());
     send(buffer, pixels.size);
 }
 
@@ -226,11 +220,11 @@ void SurfacePicture::send(ShmBuffer& buffer, Size size)
     // Against what the compositor shows now: the blocks that changed, or all of it.
     if (wl_surface_get_version(surface_) < WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
         wl_surface_damage(surface_, 0, 0, INT32_MAX, INT32_MAX);
-    } else if (everything_) {
+    } else if (everything()) {
         wl_surface_damage_buffer(surface_, 0, 0, INT32_MAX, INT32_MAX);
     } else {
-        for (const Rect& block : blocks_) {
-            const Rect to = scaler_.targetRect(block);
+        for (const Rect& block : blocks()) {
+            const Rect to = scaler().targetRect(block);
             if (!to.empty())
                 wl_surface_damage_buffer(surface_, to.left, to.top, to.width(), to.height());
         }

@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/display/presenter.h"
-#include "gfx/pixels/scaler.h"
+#include "gfx/display/fitted_presenter.h"
 #include "gfx/pixels/surface.h"
 #include "gfx/wayland/buffers.h"
 
@@ -37,7 +36,7 @@ protected:
     ~SurfaceEvents() = default;
 };
 
-class SurfacePicture final : public Presenter {
+class SurfacePicture final : public FittedPresenter {
 public:
     SurfacePicture(Connection& connection, SurfaceEvents& events);
     ~SurfacePicture() override;
@@ -56,14 +55,8 @@ public:
 
     bool present(const Surface& picture, ChangedRows* changes) override;
     [[nodiscard]] bool ready() const override;
-    void invalidate() override { everything_ = true; }
-    // (x, y) in buffer pixels.
-    [[nodiscard]] std::pair<int, int> toPicture(int x, int y) const override
-    {
-        return scaler_.toPicture(x, y);
-    }
+    // Its toPicture() takes buffer pixels (toBuffer() below).
     [[nodiscard]] Size targetSize() const override { return bufferSize(); }
-    [[nodiscard]] std::uint64_t sent() const override { return sent_; }
 
     // A position on the surface, in logical pixels, as buffer pixels.
     [[nodiscard]] std::pair<int, int> toBuffer(double x, double y) const;
@@ -99,11 +92,6 @@ private:
 
     BufferPool pool_;
     const ShmBuffer* lastShown_ = nullptr;  // the buffer of the last present, up to date
-    Scaler scaler_;
-    Surface shown_;  // the picture as last presented
-    std::vector<Rect> blocks_;
-    bool everything_ = true;
-    std::uint64_t sent_ = 0;
 };
 
 }  // namespace gfx::wl
