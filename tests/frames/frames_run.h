@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 namespace frames_test {
@@ -192,6 +193,19 @@ inline fs::path makeTempDir()
     if (!::mkdtemp(tmpl.data())) return {};
     return tmpl;
 }
+
+// A test in a fresh folder of its own, `dir`, removed afterwards.
+template <class Base = ::testing::Test>
+class InFreshDir : public Base {
+protected:
+    void SetUp() override
+    {
+        dir = makeTempDir();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
 
 // The names in `dir`, sorted.
 inline std::vector<std::string> namesIn(const fs::path& dir)

@@ -22,15 +22,8 @@ namespace {
 
 constexpr std::uint32_t kGreetingBlue = 0x0000C8;
 
-class Frames : public ::testing::Test {
+class Frames : public InFreshDir<> {
 protected:
-    void SetUp() override
-    {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Writes the screen after `passes` passes and reads it back.
     std::optional<Png> shot(int screen, int passes, int seed, const std::string& name = "shot.png")
     {
@@ -40,8 +33,6 @@ protected:
         EXPECT_EQ(o.status, 0) << o.err;
         return readPng(dir / name);
     }
-
-    fs::path dir;
 };
 
 // --- bad arguments ---

@@ -21,15 +21,8 @@ using namespace frames_test;
 
 namespace {
 
-class FramesPaced : public ::testing::Test {
+class FramesPaced : public InFreshDir<> {
 protected:
-    void SetUp() override
-    {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the tool and returns the file it wrote.
     std::string write(const std::string& name, std::vector<std::string> args)
     {
@@ -39,8 +32,6 @@ protected:
         EXPECT_EQ(o.status, 0) << o.err;
         return slurp(out);
     }
-
-    fs::path dir;
 };
 
 // --- pictures after T seconds ---

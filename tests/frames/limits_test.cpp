@@ -25,16 +25,7 @@ constexpr bool kAddressSanitizer = false;
 constexpr const char* kNeedsMore =
     "AddressSanitizer needs more address space than any limit that tests this";
 
-class FramesUnderALimit : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class FramesUnderALimit : public InFreshDir<> {};
 
 // One line, the tool's own, that says memory ran short.
 void expectShortOfMemory(const Outcome& o, rlim_t mb)

@@ -177,16 +177,7 @@ const std::vector<Target>& targets()
     return table;
 }
 
-class OutputTarget : public ::testing::TestWithParam<Target> {
-protected:
-    void SetUp() override
-    {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class OutputTarget : public InFreshDir<::testing::TestWithParam<Target>> {};
 
 TEST_P(OutputTarget, IsWrittenAsItsKindAsks)
 {
@@ -218,19 +209,13 @@ TEST(OutputStdout, DashWritesThePngToStandardOutput)
 
 // --- write errors and signals ---
 
-class FramesEnds : public ::testing::Test {
+class FramesEnds : public InFreshDir<> {
 protected:
-    void SetUp() override
-    {
-        dir = makeTempDir();
-        ASSERT_FALSE(dir.empty());
-    }
     void TearDown() override
     {
         if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
-        fs::remove_all(dir);
+        InFreshDir::TearDown();
     }
-    fs::path dir;
     bool mounted = false;
 };
 
