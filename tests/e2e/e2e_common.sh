@@ -96,6 +96,16 @@ need_tools() {
     done
 }
 
+# system_user NAME: the unprivileged system user NAME that a case run as root runs its
+# compositor or daemon as, made where it is missing (another case may be making it meanwhile).
+system_user() {
+    need_tools runuser useradd
+    id -u "$1" >/dev/null 2>&1 ||
+        useradd --system --user-group --no-create-home --home-dir /nonexistent \
+            --shell /usr/sbin/nologin "$1" 2>/dev/null ||
+        id -u "$1" >/dev/null 2>&1 || fail "cannot make the user $1"
+}
+
 start_xvfb() {  # start_xvfb [WIDTHxHEIGHT], 800x600 by default
     start_xvfb_with -screen 0 "${1:-800x600}x24"
 }

@@ -146,13 +146,7 @@ hack_pids() { pgrep -f "^$work/bin/velloran " || true; }
 # The daemon's user (made where the case runs as root) and its home in the work folder, with
 # settings that run the hack, copied there, as `velloran ARG...`.
 prepare_daemon() {  # prepare_daemon ARG...
-    if [[ $(id -u) == 0 ]]; then
-        need_tools runuser useradd
-        id -u "$saver_user" >/dev/null 2>&1 ||
-            useradd --system --user-group --no-create-home --home-dir /nonexistent \
-                --shell /usr/sbin/nologin "$saver_user" 2>/dev/null ||
-            id -u "$saver_user" >/dev/null 2>&1 || fail "cannot make the user $saver_user"
-    fi
+    if [[ $(id -u) == 0 ]]; then system_user "$saver_user"; fi
     # The daemon's user reaches the hack and its home through the work folder; the build
     # folder may be closed to it.
     chmod 755 "$work"

@@ -72,11 +72,7 @@ need_tools sway swaybar swaybg grim wtype swaymsg convert python3
 # each; the clients' environment points at it.
 start_sway() {
     if [[ $(id -u) == 0 ]]; then
-        need_tools runuser useradd
-        id -u "$sway_user" >/dev/null 2>&1 ||
-            useradd --system --user-group --no-create-home --home-dir /nonexistent \
-                --shell /usr/sbin/nologin "$sway_user" 2>/dev/null ||
-            id -u "$sway_user" >/dev/null 2>&1 || fail "cannot make the user $sway_user"
+        system_user "$sway_user"
         chmod 755 "$work"
     fi
     export XDG_RUNTIME_DIR=$work/runtime
