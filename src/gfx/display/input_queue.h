@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "gfx/display/display.h"
 
@@ -20,6 +21,14 @@ public:
         out = queue_.front();
         queue_.pop_front();
         return true;
+    }
+    // All that is waiting, taken out: the queue is left empty.
+    InputQueue takeAll() { return std::exchange(*this, InputQueue{}); }
+    // `earlier` back in front of what has come since.
+    void putBackBefore(InputQueue earlier)
+    {
+        earlier.queue_.insert(earlier.queue_.end(), queue_.begin(), queue_.end());
+        queue_ = std::move(earlier.queue_);
     }
     // A close request is waiting.
     [[nodiscard]] bool closeWaiting() const

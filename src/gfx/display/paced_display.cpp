@@ -101,7 +101,10 @@ BoxAnswer PacedDisplay::messageBox(const BoxRequest& request)
     // answer the box.
     pump();
     if (queue_.closeWaiting()) return BoxAnswer::Ok;
+    // Set aside while the box is open, whichever way a backend feeds its box.
+    InputQueue programs = queue_.takeAll();
     const BoxAnswer answer = runBox(request);
+    queue_.putBackBefore(std::move(programs));
     nextPump_ = paceTicks() + PacedPresents::ticksPerMs();
     serviceNextCall();
     return answer;

@@ -75,6 +75,9 @@ public:
     bool cut = false;
     int pumps = 0;
     int boxes = 0;
+    std::vector<InputEvent> comesDuringBox;
+    std::vector<InputEvent> passedOnByBox;
+    std::vector<unsigned> boxRead;  // the keys the open box read
 
 private:
     void pump() override { ++pumps; }
@@ -93,6 +96,11 @@ private:
     gfx::BoxAnswer runBox(const gfx::BoxRequest&) override
     {
         ++boxes;
+        // As a backend's box does: it reads the queue, and passes on what it does not take.
+        for (const InputEvent& e : comesDuringBox) queue().push(e);
+        InputEvent e;
+        while (queue().pop(e)) boxRead.push_back(e.vk);
+        for (const InputEvent& passed : passedOnByBox) queue().push(passed);
         return gfx::BoxAnswer::Ok;
     }
     static void sleepTill(std::uint64_t until)
@@ -233,6 +241,21 @@ TEST(PacedDisplay, ACloseRequestWaitingAnswersTheBoxUnopened)
         ASSERT_TRUE(display.pollInput(got));
         EXPECT_EQ(got.kind, InputKind::KeyDown);
     }
+}
+
+// A key pressed before the box opened stays the program's, read after the box in its order,
+// whatever reads the box's input from the display's queue.
+TEST(PacedDisplay, TheBoxReadsOnlyWhatComesWhileItIsOpen)
+{
+    ScriptedDisplay display;
+    display.queueInput({.kind = InputKind::KeyDown, .vk = 'A'});
+    display.comesDuringBox = {{.kind = InputKind::KeyDown, .vk = 13}};
+    display.passedOnByBox = {{.kind = InputKind::KeyDown, .vk = 'B'}};
+    EXPECT_EQ(display.messageBox({.text = "t", .caption = "c"}), gfx::BoxAnswer::Ok);
+    EXPECT_EQ(display.boxRead, (std::vector<unsigned>{13}));
+    std::vector<unsigned> program;
+    for (InputEvent got; display.pollInput(got);) program.push_back(got.vk);
+    EXPECT_EQ(program, (std::vector<unsigned>{'A', 'B'}));
 }
 
 }  // namespace
