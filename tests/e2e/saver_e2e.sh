@@ -14,7 +14,8 @@
 #   daemon         xscreensaver, run as an unprivileged user, activated: screen 0, a new screen
 #                  two seconds later, and the hack gone within 3 s of the deactivation
 #   gfx-killed     the daemon's graphics process (xscreensaver-gfx) killed under the hack, three
-#                  times: the hack ends with status 0 and says nothing on the daemon's log
+#                  times, and once as the hack starts: the hack ends with status 0 and says
+#                  nothing on the daemon's log
 #   saver-ends     velloran --saver, as an idle daemon runs it: screen 0 at once with no
 #                  greeting; a pointer move of 2 px leaves it running, and then a move of 40 px,
 #                  a key, a left or a right click each end it with status 0
@@ -323,25 +324,65 @@ daemon)
     figure "velloran gone $(($(now_ms) - start)) ms after the deactivation"
     ;;
 gfx-killed)
-    # The daemon starts its graphics process again when it dies, and a new hack in the new
-    # window; the hack of the window that went must end as quietly as after any window's end.
+    # The daemon starts its graphics process again when it dies, and that one a new hack in its
+    # window, which has the id of the last (the server gives a new client the ids of the one
+    # that went). The hack of the window that went must end as quietly as after any window's
+    # end: while it draws (runs 1 to 3), and while it starts, before it has taken the window
+    # (run 4: the graphics process killed as soon as its hack is there).
     need_tools xscreensaver xscreensaver-command
     start_xvfb 800x600
     prepare_daemon --root --cycle 0
     start_daemon
-    # The hacks' exits, as the daemon logs them with -verbose, and anything they said.
-    for ((run = 1; run <= 3; run++)); do
+    # The hack draws: screen 0, changing from one look to the next (a graphics process started
+    # again shows the last picture until its hack draws).
+    picture_hash() { screenshot "$work/first.png" && convert "$work/first.png" -format %# info:; }
+    drawing() {
+        local first
+        first=$(picture_hash) && screen0_drawing &&
+            [[ $(convert "$work/now.png" -format %# info:) != "$first" ]]
+    }
+    # The graphics processes that started hacks PID... (another case's daemon may run beside).
+    graphics_of() {
+        local p parent
+        for p in "$@"; do
+            parent=$(ps -o ppid= -p "$p" | tr -d ' ')
+            [[ $(ps -o comm= -p "$parent" 2>/dev/null) == xscreensaver-g* ]] && echo "$parent"
+        done | sort -u
+    }
+    gone() { local p; for p in $hacks; do alive "$p" && return 1; done; return 0; }
+    for ((run = 1; run <= 4; run++)); do
         saver_active || saver_command -activate >"$work/stdout" 2>&1 || fail "run $run: the daemon did not take -activate"
-        wait_for 10 screen0_drawing || fail "run $run: screen 0 is not drawing"
+        wait_for 10 drawing || fail "run $run: screen 0 is not drawing"
         hacks=$(hack_pids)
-        # The graphics process that started them (another case's daemon may run beside).
-        gfx=$(for p in $hacks; do ps -o ppid= -p "$p"; done | sort -u | tr -d ' ')
-        [[ -n $hacks && -n $gfx ]] || fail "run $run: no hack ($hacks) or no graphics process ($gfx)"
         lines=$(wc -l <"$work/stderr")
-        # shellcheck disable=SC2086  # one id a word
+        if ((run == 4)); then
+            # The graphics process killed, and the server held as soon as the one started again
+            # has forked its hack (the daemon logs it at once, with the pid): the hack cannot
+            # take its window before its graphics process is killed too. Let go, the server
+            # destroys that window, and the next graphics process makes one under the same id.
+            forks() { grep -c "forked \"$work/bin/velloran " "$work/stderr"; }
+            forked=$(forks)
+            # shellcheck disable=SC2046,SC2086  # one id a word
+            kill -KILL $(graphics_of $hacks)
+            before=$hacks
+            deadline=$(($(now_ms) + 10000 * patience))
+            until (($(forks) > forked)); do
+                (($(now_ms) < deadline)) || fail "run 4: the graphics process started no hack again"
+            done
+            kill -STOP "$xvfb_pid"
+            hacks=$(grep "forked \"$work/bin/velloran " "$work/stderr" | tail -n 1 |
+                sed -n 's/.* in pid \([0-9]*\) .*/\1/p')
+        fi
+        # shellcheck disable=SC2086
+        gfx=$(graphics_of $hacks)
+        [[ -n $hacks && -n $gfx ]] || fail "run $run: no hack ($hacks) or no graphics process ($gfx)"
+        # shellcheck disable=SC2086
         kill -KILL $gfx
+        if ((run == 4)); then
+            kill -CONT "$xvfb_pid"
+            hacks="$hacks $before"
+        fi
         start=$(now_ms)
-        gone() { local p; for p in $hacks; do [[ -d /proc/$p && $(ps -o stat= -p "$p") != Z* ]] && return 1; done; return 0; }
         wait_for 5 gone || fail "run $run: the hack still runs after its graphics process went"
         figure "run $run: the hack gone $(($(now_ms) - start)) ms after xscreensaver-gfx was killed"
         sleep 0.5

@@ -24,6 +24,13 @@ unsigned long g_target = 0;
 bool g_destroyed = false;
 ::Display* g_connection = nullptr;  // SDL's, which draws into the window
 
+// The process that started this one, as it was when this one started, and whether the window is
+// the one a daemon named in XSCREENSAVER_WINDOW: a daemon's window goes with the process that
+// made it, and the server gives the ids of a client that has gone to the next one, so that a
+// graphics process started again in its place makes its window under the same id.
+const pid_t g_launcher = ::getppid();
+bool g_daemonsWindow = false;
+
 // Nothing of the daemon's window is ours to tidy, and the server frees what the connection had.
 extern "C" void endNow(int sig) { endBySignal(sig); }
 
@@ -54,11 +61,20 @@ bool drawable(unsigned long id, std::string& whyNot)
     return true;
 }
 
+// A hack whose daemon has gone before it had taken the daemon's window: that window has gone
+// too, and one of the same id may since be another's, to be left alone. It ends quietly, as when
+// the window goes under it.
+void endIfDaemonGone()
+{
+    if (g_daemonsWindow && ::getppid() != g_launcher) ::_exit(0);
+}
+
 }  // namespace
 
 std::optional<unsigned long> rootTarget(std::string& whyNot)
 {
     if (const char* named = std::getenv("XSCREENSAVER_WINDOW"); named && *named) {
+        g_daemonsWindow = true;
         if (auto id = parseWindowId(named)) return id;
         whyNot = std::string("XSCREENSAVER_WINDOW is not a window id: \"") + named + "\"";
         return std::nullopt;
@@ -84,6 +100,7 @@ SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot)
         g_target = 0;
         return nullptr;
     };
+    endIfDaemonGone();
     if (!drawable(id, whyNot)) return refuse();
     SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(id));
     if (!window) {
@@ -106,6 +123,9 @@ SDL_Window* adoptForeignWindow(unsigned long id, std::string& whyNot)
     XSelectInput(display, info.info.x11.window,
                  attributes.your_event_mask | StructureNotifyMask | ExposureMask);
     XSync(display, False);
+    // From here the window's end comes as an event, and before, as an error about it; a window
+    // made under its id meanwhile comes only after the daemon's end, which this sees.
+    endIfDaemonGone();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return window;
 }
