@@ -357,9 +357,10 @@ gfx-killed)
         lines=$(wc -l <"$work/stderr")
         if ((run == 4)); then
             # The graphics process killed, and the server held as soon as the one started again
-            # has forked its hack (the daemon logs it at once, with the pid): the hack cannot
-            # take its window before its graphics process is killed too. Let go, the server
-            # destroys that window, and the next graphics process makes one under the same id.
+            # has forked its hack (the daemon logs it at once, with the pid), until the hack
+            # waits for the server's answer: it has started, and cannot take its window before
+            # its graphics process is killed too. Let go, the server destroys that window, and
+            # the next graphics process makes one under the same id.
             forks() { grep -c "forked \"$work/bin/velloran " "$work/stderr"; }
             forked=$(forks)
             # shellcheck disable=SC2046,SC2086  # one id a word
@@ -372,6 +373,14 @@ gfx-killed)
             kill -STOP "$xvfb_pid"
             hacks=$(grep "forked \"$work/bin/velloran " "$work/stderr" | tail -n 1 |
                 sed -n 's/.* in pid \([0-9]*\) .*/\1/p')
+            # Its own program, asleep, with a connection (a fork still starting runs, and the
+            # graphics process's connection is closed at the hack's exec).
+            waiting() {
+                alive "$hacks" || return 0
+                [[ $proc_state == S && $(readlink "/proc/$hacks/exe") == "$work/bin/velloran" &&
+                   -n $(find "/proc/$hacks/fd" -lname 'socket:*' 2>/dev/null) ]]
+            }
+            wait_for 10 waiting || fail "run 4: the hack does not wait for the server"
         fi
         # shellcheck disable=SC2086
         gfx=$(graphics_of $hacks)
