@@ -9,9 +9,9 @@ frames=$1 manifest=$2 dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-listed=()
+declare -A listed=()
 while read -r name options; do
-    listed+=("$name")
+    listed[$name]=1
     # shellcheck disable=SC2086  # the options are words
     "$frames" $options --out "$work/$name"
     if ! cmp -s "$work/$name" "$dir/$name"; then
@@ -22,7 +22,9 @@ while read -r name options; do
 done <"$manifest"
 for file in "$dir"/*; do
     name=$(basename "$file")
-    if ! printf '%s\n' "${listed[@]}" | grep -qxF "$name"; then
+    # Looked up, not piped to grep -q: one that had found it left printf's next write a broken
+    # pipe, which pipefail took for not found.
+    if [[ -z ${listed[$name]:-} ]]; then
         echo "FAIL: docs/screenshots/$name is no screenshot of the metadata"
         status=1
     fi
