@@ -203,18 +203,21 @@ TEST(PacedDisplay, AWaitWithNothingToShowLastsToItsDeadline)
 
 TEST(PacedDisplay, ASleepShowsItsDrawingAtTheFrameWithinItAndLastsItsLength)
 {
-    ScriptedDisplay display;
+    // Frames 100 ms apart and a sleep of 300: the frame falls within the sleep with time left
+    // after it however late this thread runs on a loaded machine (frames 2 ms apart and a sleep
+    // of 10 ended with the frame where the thread lost 8 ms).
+    ScriptedDisplay display(10);
     display.draw(kRed);
     const std::uint64_t before = gfx::paceTicks();
-    display.clock().sleep(10);
+    display.clock().sleep(300);
 
     ASSERT_GE(display.sleeps.size(), 2U);
-    EXPECT_LT(display.sleeps[0].until, before + 10 * gfx::kPaceTicksPerMs)
+    EXPECT_LT(display.sleeps[0].until, before + 300 * gfx::kPaceTicksPerMs)
         << "not woken for the frame";
     EXPECT_GE(display.sleeps[0].until, display.sleeps[0].frame) << "woken before the frame";
     EXPECT_NE(display.sleeps[0].shownBefore, kRed);
     EXPECT_EQ(display.sleeps.back().shownBefore, kRed);
-    EXPECT_GE(gfx::paceTicks(), before + 10 * gfx::kPaceTicksPerMs);
+    EXPECT_GE(gfx::paceTicks(), before + 300 * gfx::kPaceTicksPerMs);
     EXPECT_TRUE(display.waits.empty()) << "a sleep of its own became a wait";
 }
 
