@@ -54,6 +54,12 @@ install_missing() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
+        # An install cut short before (a closed terminal, a lost connection) leaves packages half
+        # set up, and apt refuses everything until dpkg has finished them.
+        if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+            echo "setup: finishing the package installation that was interrupted (dpkg --configure -a)"
+            as_root env DEBIAN_FRONTEND=noninteractive dpkg --configure -a
+        fi
         echo "setup: installing ${missing[*]}"
         as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
