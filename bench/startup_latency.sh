@@ -5,7 +5,7 @@
 #   bash bench/startup_latency.sh [ROUNDS] [ARGS...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
 cmake --build "$top/build-rel" --parallel --target velloran velloran_startup_latency >/dev/null
 # shellcheck source=private_xvfb.sh
 source "$top/bench/private_xvfb.sh"

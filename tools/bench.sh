@@ -25,7 +25,7 @@ for arg in "${bench_args[@]}"; do
         extra+=("$arg")
     fi
 done
-cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
 cmake --build "$top/build-rel" --parallel --target velloran_screens_bench velloran_bench \
     velloran_sdl_loop_bench >/dev/null
 echo "on $bench_cpus_said"

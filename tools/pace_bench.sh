@@ -34,7 +34,7 @@ done
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (apt-get install xvfb)" >&2; exit 1; }
 
 build=$top/build-rel
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
 cmake --build "$build" --parallel --target velloran_pace_bench velloran_screens_bench >/dev/null
 for helper in private_xvfb private_sway process_use stock_hacks machine_mode; do
     # shellcheck source=/dev/null
