@@ -26,7 +26,7 @@ test_packages=(xvfb xauth xdotool x11-apps x11-utils imagemagick valgrind python
                dbus-daemon dbus-bin dbus-x11 python3-dbus python3-gi x11-xserver-utils
                clang libclang-rt-14-dev llvm-14
                xfwm4 xfce4-panel icewm mutter weston mate-screensaver xss-lock xautolock sway swaybg
-               grim wtype libdecor-0-plugin-1-cairo)
+               grim wtype swayidle libdecor-0-plugin-1-cairo)
 deb_packages=(build-essential debhelper dpkg-dev lintian)
 web_packages=(emscripten libstb-dev fonts-dejavu-core fonttools brotli cmake ninja-build python3)
 web_test_packages=(emscripten fonttools brotli chromium)

@@ -28,6 +28,8 @@
 #              background or the bar, screen 0's red on the first); a wtype key ends it with
 #              status 0, and so does `swaymsg seat - cursor move 40 30` (the seat's pointer a
 #              virtual one, held by the helper), no process left
+#   swayidle   the README's line for swayidle (a timeout of 1 s): the idle output covered by
+#              --saver (no greeting), a key ends it with status 0, and once idle again it is back
 # sway refuses to run as root: where the case runs as root, sway runs as the system user
 # velloran-e2e (made if missing), with a private XDG_RUNTIME_DIR of its own; the show, grim,
 # wtype and swaymsg reach it there. Exit status 0 on success, 77 when a tool is missing, 1 on
@@ -53,14 +55,14 @@ on_cleanup() {
         wait "$pointer_PID" 2>/dev/null
     fi
     # shellcheck disable=SC2086  # none, one or two ids
-    end_processes $holder_pid $sway_pid
+    end_processes $holder_pid ${idle_pid:-} $sway_pid
     if [[ -n $sway_pid && -n ${failed:-} ]]; then
         cp "$work/sway.log" "$artefacts/$case_name-sway.txt" 2>/dev/null
     fi
 }
 
 case $case_name in
-fit | bare | window | keyboards | scale2 | scale1.5 | monitors | saver) ;;
+fit | bare | window | keyboards | scale2 | scale1.5 | monitors | saver | swayidle) ;;
 *) log "unknown case"; exit 2 ;;
 esac
 need_tools sway swaybar swaybg grim wtype swaymsg convert python3
@@ -351,6 +353,28 @@ saver)
         left() { grep -lsz "^VELLORAN_E2E_RUN=$$-$end\$" /proc/[0-9]*/environ; }
         none_left() { [[ -z $(left) ]]; }
         wait_for 2 none_left || fail "$end: left running: $(left)"
+    done
+    ;;
+swayidle)
+    need_tools swayidle
+    start_sway
+    hold_keyboard
+    # As README gives it, with its status noted a line a run.
+    (cd "$work" && exec env "${app_env[@]}" VELLORAN_E2E_RUN="$$-idle" swayidle -w timeout 1 \
+        "$velloran --saver 2>>'$work/stderr'; echo \$? >>'$work/statuses'" >"$work/idle.log" 2>&1) &
+    idle_pid=$!
+    ran() { [[ -f $work/statuses ]] && wc -l <"$work/statuses" || echo 0; }
+    covered() { local c; c=$(seen_colours) && [[ $c == *"(255,0,0)"* && $c != *"(51,102,153)"* ]]; }
+    for round in 1 2; do
+        wait_for 20 covered ||
+            fail_here "round $round: idle, the output is not covered: $(cat "$work/idle.log")"
+        box_shown && fail_here "round $round: the greeting was shown"
+        key space
+        ended() { [[ $(ran) == "$round" ]]; }
+        wait_for 5 ended || fail_here "round $round: a key did not end it"
+        [[ $(tail -n 1 "$work/statuses") == 0 ]] ||
+            fail "round $round: exit status $(tail -n 1 "$work/statuses"), wanted 0" \
+                "($(cat "$work/stderr"))"
     done
     ;;
 esac
