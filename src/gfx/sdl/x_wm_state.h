@@ -1,5 +1,5 @@
 // The show's own X window in the window manager's full-screen state, asked for as the window
-// managers' shared specification (EWMH) says: a window not yet mapped carries the state it is
+// managers' shared conventions (EWMH) say: a window not yet mapped carries the state it is
 // to be mapped with (its _NET_WM_STATE property); for a mapped one the window manager is asked
 // (a message to the root window), and it answers when it will. Nothing here waits for that
 // answer: SDL's own full-screen mode waits up to 100 ms for it, in 10 ms sleeps, on every
