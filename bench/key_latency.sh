@@ -4,8 +4,9 @@
 #   bash bench/key_latency.sh [ROUNDS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
-cmake --build "$top/build-rel" --parallel --target velloran velloran_key_latency >/dev/null
+# shellcheck source=release_build.sh
+source "$top/bench/release_build.sh"
+release_build velloran velloran_key_latency
 # shellcheck source=private_xvfb.sh
 source "$top/bench/private_xvfb.sh"
 start_private_xvfb 800x600

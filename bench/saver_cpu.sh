@@ -19,9 +19,9 @@ source "$top/bench/processors.sh"
 choose_processors "$@"
 span=${bench_args[0]:-5}
 size=${bench_args[1]:-1280x1024}
-build=$top/build-rel
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
-cmake --build "$build" --parallel --target velloran velloran_screens_bench >/dev/null
+# shellcheck source=release_build.sh
+source "$top/bench/release_build.sh"
+release_build velloran velloran_screens_bench
 for helper in private_xvfb process_use stock_hacks machine_mode; do
     # shellcheck source=/dev/null
     source "$top/bench/$helper.sh"

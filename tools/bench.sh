@@ -25,9 +25,9 @@ for arg in "${bench_args[@]}"; do
         extra+=("$arg")
     fi
 done
-cmake -S "$top" -B "$top/build-rel" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
-cmake --build "$top/build-rel" --parallel --target velloran_screens_bench velloran_bench \
-    velloran_sdl_loop_bench >/dev/null
+# shellcheck source=../bench/release_build.sh
+source "$top/bench/release_build.sh"
+release_build velloran_screens_bench velloran_bench velloran_sdl_loop_bench
 echo "on $bench_cpus_said"
 taskset -c "$bench_cpus" "$top/build-rel/bench/velloran_screens_bench" "${repetitions[@]}" \
     --benchmark_enable_random_interleaving=true "${extra[@]}"

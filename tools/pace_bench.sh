@@ -33,9 +33,9 @@ done
 [[ ${#sizes[@]} -gt 0 ]] || sizes=(800x600 1920x1080)
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (apt-get install xvfb)" >&2; exit 1; }
 
-build=$top/build-rel
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLORAN_BENCH=ON >/dev/null
-cmake --build "$build" --parallel --target velloran_pace_bench velloran_screens_bench >/dev/null
+# shellcheck source=../bench/release_build.sh
+source "$top/bench/release_build.sh"
+release_build velloran_pace_bench velloran_screens_bench
 for helper in private_xvfb private_sway process_use stock_hacks machine_mode; do
     # shellcheck source=/dev/null
     source "$top/bench/$helper.sh"
